@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+// The two faces the window draws with, bold as every caption of the game.
+// Latin captions: a bold serif face. The play field, the course and level
+// names and the high-score table: a face that draws half-width katakana and
+// kanji. Sizes are points at the reference 96 dpi.
+QFont latinFont(double points, bool italic = false);
+QFont japaneseFont(double points);

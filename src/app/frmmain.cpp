@@ -1,0 +1,488 @@
+#include "app/frmmain.h"
+
+#include "app/centring.h"
+#include "app/controls/clicklabel.h"
+#include "app/controls/picturebox.h"
+#include "app/fonts.h"
+#include "app/globals.h"
+#include "app/twips.h"
+#include "course/levels.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// The client area holds every control, with the play field's top margin below
+// the lowest ones and the sliders' left margin right of the score panel.
+constexpr int CLIENT_WIDTH_TWIPS = 9015;
+constexpr int CLIENT_HEIGHT_TWIPS = 5175;
+
+const QColor kStartButtonColor(255, 0, 0);
+const QColor kPictureBackColor(0, 0, 0);
+const QColor kCourseLabelColor(255, 255, 128);
+const QColor kWindowColor(64, 128, 128);
+const QColor kFirstDialogColor(191, 0, 96);
+
+const QChar CR(13);
+
+enum class Face { Roman, System };
+
+struct LabelDesign
+{
+    ClickLabel *frmMain::*member;
+    const char *name;
+    const char *text;
+    int left, top, width, height;  // twips
+    Face face;
+    double points;
+    bool italic;
+    Qt::Alignment alignment;
+};
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+
+// The twenty captions and value fields of the window, as designed.
+const LabelDesign kLabels[] = {
+    {&frmMain::lblSP, "lblSP", "Speed", 1080, 240, 975, 375, Face::Roman, 15, true, kLeft},
+    {&frmMain::lblSPF, "lblSPF", "Fast", 240, 480, 495, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblSPS, "lblSPS", "Slow", 2280, 480, 495, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblVB, "lblVB", "Blink value", 720, 1560, 1455, 375, Face::Roman, 13.5, true, kLeft},
+    {&frmMain::lblVBN, "lblVBN", "Min", 240, 1680, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblVBX, "lblVBX", "Max", 2280, 1680, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblVS, "lblVS", "Timer value", 720, 2640, 1575, 375, Face::Roman, 13.5, true, kLeft},
+    {&frmMain::lblVSX, "lblVSX", "Max", 240, 2760, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblVSN, "lblVSN", "Min", 2280, 2760, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblCPU, "lblCPU", "CPU value", 720, 3720, 1455, 375, Face::Roman, 15, true, kLeft},
+    {&frmMain::lblCPUN, "lblCPUN", "Min", 240, 3960, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblCPUX, "lblCPUX", "Max", 2280, 3960, 375, 255, Face::Roman, 12, false, kLeft},
+    {&frmMain::lblSc, "lblSc", "Score", 6120, 600, 855, 375, Face::Roman, 15.75, true, kLeft},
+    {&frmMain::lblScore, "lblScore", "", 7800, 600, 735, 375, Face::Roman, 15.75, false, kRight},
+    {&frmMain::lblBe, "lblBe", "Best Score", 6120, 1440, 1575, 375, Face::Roman, 15.75, true, kLeft},
+    {&frmMain::lblBestScore, "lblBestScore", "", 7800, 1440, 735, 375, Face::Roman, 15.75, false, kRight},
+    {&frmMain::lblMi, "lblMi", "Miss", 6120, 2280, 735, 375, Face::Roman, 15.75, true, kLeft},
+    {&frmMain::lblMiss, "lblMiss", "", 7800, 2280, 735, 375, Face::Roman, 15.75, false, kRight},
+    {&frmMain::lblLevel, "lblLevel", "", 6120, 3360, 735, 495, Face::System, 13.5, false, kCentre},
+    {&frmMain::lblCourse, "lblCourse", "", 6960, 3360, 1815, 495, Face::System, 13.5, false, kCentre},
+};
+
+struct SliderDesign
+{
+    QScrollBar *frmMain::*member;
+    const char *name;
+    int left, top, width, height;
+};
+
+const SliderDesign kSliders[] = {
+    {&frmMain::HScroll1, "HScroll1", 360, 840, 2175, 495},
+    {&frmMain::HScroll2, "HScroll2", 360, 2040, 2175, 375},
+    {&frmMain::HScroll3, "HScroll3", 360, 3120, 2175, 375},
+    {&frmMain::HScroll4, "HScroll4", 360, 4320, 2175, 495},
+};
+
+QAction *addEntry(QMenu *menu, const char *name, const QString &caption, bool checkable = false)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    return action;
+}
+
+QAction *addSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+QMenu *addMenu(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *menu = new QMenu(caption, parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+void flipEnabled(QWidget *widget)
+{
+    widget->setEnabled(!widget->isEnabled());
+}
+
+void flipEnabled(QAction *action)
+{
+    action->setEnabled(!action->isEnabled());
+}
+
+}  // namespace
+
+frmMain::frmMain(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(APP_TITLE));
+    createControls();
+    createMenus();
+    connectHandlers();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(twipsToPixels(CLIENT_WIDTH_TWIPS), twipsToPixels(CLIENT_HEIGHT_TWIPS));
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    // The layout is absolute: the window keeps the size that holds its controls.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (const LabelDesign &design : kLabels) {
+        auto *label = new ClickLabel(m_client);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setText(QString::fromLatin1(design.text));
+        label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
+        label->setFont(design.face == Face::Roman ? latinFont(design.points, design.italic)
+                                                  : japaneseFont(design.points));
+        label->setAlignment(design.alignment);
+        this->*design.member = label;
+    }
+
+    for (const SliderDesign &design : kSliders) {
+        auto *slider = new QScrollBar(Qt::Horizontal, m_client);
+        slider->setObjectName(QString::fromLatin1(design.name));
+        slider->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
+        // Arrow clicks and clicks in the trough both move by one.
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        // Left arrow towards the left end: QScrollBar inverts its keys by default.
+        slider->setInvertedControls(false);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        this->*design.member = slider;
+    }
+
+    // The play field and the high-score table share one rectangle; the table
+    // is stacked above the field and hidden until it is asked for.
+    const QRect fieldRect = twipsRect(2880, 360, 3015, 4455);
+    picMain = new PictureBox(m_client);
+    picMain->setObjectName(QStringLiteral("picMain"));
+    picMain->setGeometry(fieldRect);
+    picMain->setFont(japaneseFont(13.5));
+    picHighScore = new PictureBox(m_client);
+    picHighScore->setObjectName(QStringLiteral("picHighScore"));
+    picHighScore->setGeometry(fieldRect);
+    picHighScore->setFont(japaneseFont(9));
+    picHighScore->raise();
+
+    cmdStart = new QPushButton(QStringLiteral("Start"), m_client);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart->setGeometry(twipsRect(6240, 4200, 1335, 615));
+    cmdQuit = new QPushButton(QStringLiteral("Quit"), m_client);
+    cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
+    cmdQuit->setGeometry(twipsRect(7800, 4200, 975, 615));
+    for (QPushButton *button : {cmdStart, cmdQuit}) {
+        button->setFont(latinFont(18));
+        // A button with the focus takes Enter itself; elsewhere Enter reaches
+        // the window, which presses the default button.
+        button->setAutoDefault(true);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    setTabOrder(cmdStart, cmdQuit);
+    setTabOrder(cmdQuit, picMain);
+    setTabOrder(picMain, picHighScore);
+    setTabOrder(picHighScore, HScroll1);
+    setTabOrder(HScroll1, HScroll2);
+    setTabOrder(HScroll2, HScroll3);
+    setTabOrder(HScroll3, HScroll4);
+}
+
+void frmMain::createMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuMain = addMenu(this, "mnuMain", QStringLiteral("ファイル(&F)"));
+    mnuStart = addEntry(mnuMain, "mnuStart", QStringLiteral("開始(&S)"));
+    mnuSPBar1 = addSeparator(mnuMain, "mnuSPBar1");
+    mnuSaveSetting = addEntry(mnuMain, "mnuSaveSetting", QStringLiteral("設定を保存"));
+    mnuZOVMode = addMenu(this, "mnuZOVMode", QStringLiteral("ZOV Mode(&V)"));
+    mnuMain->addMenu(mnuZOVMode);
+    mnuChangeColor = addEntry(mnuZOVMode, "mnuChangeColor", QStringLiteral("画面の表示色と背景色変更(&C)"));
+    mnuChangeFont = addEntry(mnuZOVMode, "mnuChangeFont", QStringLiteral("練習用文字フォントの変更(&F)"));
+    mnuOpenSoundFile = addEntry(mnuZOVMode, "mnuOpenSoundFile", QStringLiteral("サウンドファイルの指定(&S)"));
+    mnuOpenHSDataFile = addEntry(mnuZOVMode, "mnuOpenHSDataFile", QStringLiteral("ハイスコアファイルの指定(&H)"));
+    mnuPrintHSDataFile = addEntry(mnuZOVMode, "mnuPrintHSDataFile", QStringLiteral("ハイスコアファイルの印刷(&P)"));
+    mnuMakeHSDataFile = addEntry(mnuZOVMode, "mnuMakeHSDataFile", QStringLiteral("ハイスコアをDefaultに戻す(&N)"));
+    mnuSPBar2 = addSeparator(mnuMain, "mnuSPBar2");
+    mnuQuit = addEntry(mnuMain, "mnuQuit", QStringLiteral("終了(&X)"));
+    bar->addMenu(mnuMain);
+
+    mnuCourse = addMenu(this, "mnuCourse", QStringLiteral("コース(&C)"));
+    mnuCourseA = addEntry(mnuCourse, "mnuCourseA", QStringLiteral("アルファベット(&A)"), true);
+    mnuCourseK = addEntry(mnuCourse, "mnuCourseK", QStringLiteral("カタカナ(&K)"), true);
+    mnuCourseT = addEntry(mnuCourse, "mnuCourseT", QStringLiteral("テンキー(&T)"), true);
+    bar->addMenu(mnuCourse);
+
+    mnuLevel = addMenu(this, "mnuLevel", QStringLiteral("レベル(&L)"));
+    mnuLevel1 = addEntry(mnuLevel, "mnuLevel1", QStringLiteral("初級(&A)"), true);
+    mnuLevel2 = addEntry(mnuLevel, "mnuLevel2", QStringLiteral("中級(&B)"), true);
+    mnuLevel3 = addEntry(mnuLevel, "mnuLevel3", QStringLiteral("上級(&C)"), true);
+    bar->addMenu(mnuLevel);
+
+    mnuSetting = addMenu(this, "mnuSetting", QStringLiteral("設定(&M)"));
+    mnuStandardMode = addEntry(mnuSetting, "mnuStandardMode", QStringLiteral("スタンダード モード(&D)"), true);
+    mnuExpertMode = addEntry(mnuSetting, "mnuExpertMode", QStringLiteral("エクスパート モード(&E)"), true);
+    mnuSPBar3 = addSeparator(mnuSetting, "mnuSPBar3");
+    mnuExpert1 = addEntry(mnuSetting, "mnuExpert1", QStringLiteral("練習する文字数"), true);
+    mnuExpert2 = addEntry(mnuSetting, "mnuExpert2", QStringLiteral("同時出現文字数"), true);
+    mnuExpert3 = addEntry(mnuSetting, "mnuExpert3", QStringLiteral("文字種グループ"), true);
+    mnuSPBar4 = addSeparator(mnuSetting, "mnuSPBar4");
+    mnuSoundMode = addEntry(mnuSetting, "mnuSoundMode", QStringLiteral("サウンド(&S)"), true);
+    mnuHighScore = addEntry(mnuSetting, "mnuHighScore", QStringLiteral("ハイスコア(&H)"), true);
+    mnuChangeBackColor = addEntry(mnuSetting, "mnuChangeBackColor", QStringLiteral("画面全体の背景色(&C)"));
+    bar->addMenu(mnuSetting);
+
+    mnuHelp = addMenu(this, "mnuHelp", QStringLiteral("ヘルプ(&H)"));
+    mnuHowToPlay = addEntry(mnuHelp, "mnuHowToPlay", QStringLiteral("How to Play(&P)"));
+    mnuSPBar5 = addSeparator(mnuHelp, "mnuSPBar5");
+    mnuAbout = addEntry(mnuHelp, "mnuAbout", QStringLiteral("バージョン情報(&A)..."));
+    bar->addMenu(mnuHelp);
+
+    // The sound mark is set in the design; start-up clears it.
+    mnuSoundMode->setChecked(true);
+}
+
+void frmMain::connectHandlers()
+{
+    // A menu entry's check mark changes only when its handler says so: undo
+    // the toggle Qt makes on a click before the handler runs.
+    const auto onClick = [this](QAction *action, void (frmMain::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            (this->*handler)();
+        });
+    };
+    onClick(mnuStart, &frmMain::mnuStart_Click);
+    onClick(mnuQuit, &frmMain::mnuQuit_Click);
+    onClick(mnuCourseA, &frmMain::mnuCourseA_Click);
+    onClick(mnuCourseK, &frmMain::mnuCourseK_Click);
+    onClick(mnuCourseT, &frmMain::mnuCourseT_Click);
+    onClick(mnuLevel1, &frmMain::mnuLevel1_Click);
+    onClick(mnuLevel2, &frmMain::mnuLevel2_Click);
+    onClick(mnuLevel3, &frmMain::mnuLevel3_Click);
+    onClick(mnuChangeBackColor, &frmMain::mnuChangeBackColor_Click);
+    onClick(mnuAbout, &frmMain::mnuAbout_Click);
+
+    connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
+    connect(lblCourse, &ClickLabel::clicked, this, &frmMain::lblCourse_Click);
+    connect(lblLevel, &ClickLabel::clicked, this, &frmMain::lblLevel_Click);
+    // Every change of a slider's value runs its handler, whether the player
+    // moved it or a new range or value was assigned by the program.
+    connect(HScroll1, &QScrollBar::valueChanged, this, &frmMain::HScroll1_Change);
+    connect(HScroll2, &QScrollBar::valueChanged, this, &frmMain::HScroll2_Change);
+    connect(HScroll3, &QScrollBar::valueChanged, this, &frmMain::HScroll3_Change);
+    connect(HScroll4, &QScrollBar::valueChanged, this, &frmMain::HScroll4_Change);
+}
+
+void frmMain::Form_Load()
+{
+    mnuStandardMode->setChecked(true);
+    mnuExpertMode->setChecked(false);
+
+    // Offered but not carried out: these stay disabled for the whole run.
+    for (QAction *entry : {mnuSaveSetting, mnuChangeColor, mnuChangeFont, mnuPrintHSDataFile,
+                           mnuStandardMode, mnuExpertMode, mnuExpert1, mnuExpert2, mnuExpert3,
+                           mnuHowToPlay})
+        entry->setEnabled(false);
+
+    QPalette startPalette = cmdStart->palette();
+    startPalette.setColor(QPalette::Button, kStartButtonColor);
+    cmdStart->setPalette(startPalette);
+
+    QPalette coursePalette = lblCourse->palette();
+    coursePalette.setColor(QPalette::WindowText, kCourseLabelColor);
+    lblCourse->setPalette(coursePalette);
+
+    setBackColor(kWindowColor);
+    m_colorDialogColor = kFirstDialogColor;
+
+    cmdStart->setDefault(true);
+    setKeyPreview(false);
+
+    tableBackColor = kPictureBackColor;
+    picHighScore->setBackColor(tableBackColor);
+    fieldBackColor = kPictureBackColor;
+    picMain->setBackColor(fieldBackColor);
+
+    centreOnScreen();
+
+    bestScore = 0;
+    lblBestScore->setText(QString::number(bestScore));
+
+    picMain->setScale(100, 100);
+    picHighScore->setScale(100, 100);
+
+    mnuHighScore->setChecked(false);
+    picHighScore->setVisible(false);
+
+    bestScoreA1 = bestScoreA2 = bestScoreA3 = 0;
+    bestScoreK1 = bestScoreK2 = bestScoreK3 = 0;
+    bestScoreT1 = bestScoreT2 = bestScoreT3 = 0;
+
+    hsFileA1 = QStringLiteral("HSA_LV1.DAT");
+    hsFileA2 = QStringLiteral("HSA_LV2.DAT");
+    hsFileA3 = QStringLiteral("HSA_LV3.DAT");
+    hsFileK1 = QStringLiteral("HSK_LV1.DAT");
+    hsFileK2 = QStringLiteral("HSK_LV2.DAT");
+    hsFileK3 = QStringLiteral("HSK_LV3.DAT");
+    hsFileT1 = QStringLiteral("HST_LV1.DAT");
+    hsFileT2 = QStringLiteral("HST_LV2.DAT");
+    hsFileT3 = QStringLiteral("HST_LV3.DAT");
+
+    mnuSoundMode->setChecked(false);
+    soundOn = false;
+    hitSoundFile = QStringLiteral("SHOOT.WAV");
+    crashSoundFile = QStringLiteral("CRASH.WAV");
+
+    currentCourse = COURSE_A;
+    currentLevel = LEVEL_1;
+    CourseSetUpA();
+    LevelSetUp1();
+
+    cmdStart->setFocus();
+}
+
+void frmMain::centreOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    adjustSize();
+    move(centredTopLeft(screen->geometry(), frameGeometry().size()));
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window manager's frame is known only once the window is on screen;
+    // centre once more with the real outer size.
+    if (!m_centredAfterShow) {
+        m_centredAfterShow = true;
+        QTimer::singleShot(0, this, [this] {
+            if (QScreen *screen = this->screen())
+                move(centredTopLeft(screen->geometry(), frameGeometry().size()));
+        });
+    }
+}
+
+QColor frmMain::backColor() const
+{
+    return m_client->palette().color(QPalette::Window);
+}
+
+void frmMain::setBackColor(const QColor &color)
+{
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, color);
+    m_client->setPalette(palette);
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Enter that no button took presses the default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && cmdStart->isDefault() && cmdStart->isEnabled()) {
+        cmdStart->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::ToggleCommandAvailability()
+{
+    flipEnabled(cmdQuit);
+    flipEnabled(cmdStart);
+    for (QAction *entry : {mnuStart, mnuZOVMode->menuAction(), mnuQuit, mnuCourseA, mnuCourseK,
+                           mnuCourseT, mnuLevel1, mnuLevel2, mnuLevel3, mnuSoundMode})
+        flipEnabled(entry);
+    // The high-score entry stays usable while its own view is open, so the
+    // player can close the view with it.
+    if (picHighScore->isHidden() && !highScoreShown)
+        flipEnabled(mnuHighScore);
+    flipEnabled(mnuChangeBackColor);
+    flipEnabled(mnuAbout);
+    for (QScrollBar *slider : {HScroll1, HScroll2, HScroll3, HScroll4})
+        flipEnabled(slider);
+}
+
+void frmMain::cmdQuit_Click()
+{
+    // Ends the program at once: no question, nothing saved.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void frmMain::mnuQuit_Click()
+{
+    cmdQuit->click();
+}
+
+void frmMain::mnuStart_Click()
+{
+    cmdStart->click();
+}
+
+void frmMain::mnuAbout_Click()
+{
+    const QString text = CR + QStringLiteral("        Version  2.0.0") + CR + CR
+        + QStringLiteral("Copyright (C) 2026 Kestrava 開発チーム") + CR + CR
+        + QStringLiteral("ゲームデザイン：Kestrava 開発チーム") + CR
+        + QStringLiteral("プログラム：Kestrava 開発チーム");
+    m_dialogs.messageBox(text, QStringLiteral("About ") + QString::fromLatin1(APP_TITLE),
+                         Dialogs::Buttons::Ok);
+}
+
+void frmMain::mnuChangeBackColor_Click()
+{
+    if (const std::optional<QColor> chosen = m_dialogs.chooseColor(m_colorDialogColor)) {
+        setBackColor(*chosen);
+        m_colorDialogColor = *chosen;
+    }
+}
+
+const frmMain::CourseLevelSlot *frmMain::slotFor(qint16 course, qint16 level)
+{
+    static const CourseLevelSlot kSlots[3][3] = {
+        {{&frmMain::bestScoreA1, &frmMain::hsFileA1},
+         {&frmMain::bestScoreA2, &frmMain::hsFileA2},
+         {&frmMain::bestScoreA3, &frmMain::hsFileA3}},
+        {{&frmMain::bestScoreK1, &frmMain::hsFileK1},
+         {&frmMain::bestScoreK2, &frmMain::hsFileK2},
+         {&frmMain::bestScoreK3, &frmMain::hsFileK3}},
+        {{&frmMain::bestScoreT1, &frmMain::hsFileT1},
+         {&frmMain::bestScoreT2, &frmMain::hsFileT2},
+         {&frmMain::bestScoreT3, &frmMain::hsFileT3}},
+    };
+    if (course < COURSE_A || course > COURSE_T || level < LEVEL_1 || level > LEVEL_3)
+        return nullptr;
+    return &kSlots[course - COURSE_A][level - LEVEL_1];
+}
+
+void frmMain::showCounters()
+{
+    lblMiss->setText(QString::number(missCount));
+    lblScore->setText(QString::number(score));
+    lblBestScore->setText(QString::number(bestScore));
+}

@@ -1,0 +1,34 @@
+#include "app/frmmain.h"
+#include "app/globals.h"
+#include "platform/qtdialogs.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
+    QApplication::setDesktopFileName(QStringLiteral("kestrava"));
+    // One look on every desktop: the window's colours and fixed layout are its own.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(applicationIcon());
+
+    QtDialogs dialogs;
+    frmMain window(dialogs);
+    dialogs.setParent(&window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,78 @@
+// Loading, saving and resetting the ranking of the current course and level.
+
+#include "app/frmmain.h"
+#include "course/levels.h"
+#include "platform/dialogs.h"
+#include "text/shiftjis.h"
+
+#include <QDebug>
+
+namespace {
+const QChar CR(13);
+}
+
+HighScoreTable frmMain::defaultTableOfCurrent() const
+{
+    // A course or level that is none of the known ones counts as the last of them.
+    const CourseInfo *course = courseInfo(currentCourse);
+    const LevelInfo *level = levelInfo(currentLevel);
+    if (!course)
+        course = &kCourses.back();
+    if (!level)
+        level = &kLevels.back();
+    return defaultHighScoreTable(toShiftJis(QString::fromUtf8(course->name)),
+                                 toShiftJis(QString::fromUtf8(level->name)));
+}
+
+void frmMain::LoadHighScoreTable()
+{
+    // A missing, unreadable or short file never stops the game: what can be
+    // read is kept and the rest comes from the default ranking.
+    const HighScoreFileRead read = readHighScoreFile(hsFileName, defaultTableOfCurrent());
+    switch (read.status) {
+    case HighScoreFileRead::Status::Complete:
+    case HighScoreFileRead::Status::Missing:
+        break;
+    case HighScoreFileRead::Status::Unreadable:
+        qWarning().noquote() << "High-score file" << hsFileName
+                             << "cannot be read, using the default ranking:" << read.error;
+        break;
+    case HighScoreFileRead::Status::Short:
+        qWarning().noquote() << "High-score file" << hsFileName
+                             << "is incomplete; the missing values come from the default ranking";
+        break;
+    }
+    hsTable = read.table;
+    hsNewTable = hsTable.entries;
+    lowestRankedScore = roundedScoreValue(hsTable.entries.back().score);
+}
+
+void frmMain::SaveHighScoreTable()
+{
+    hsTable.entries = hsNewTable;
+    writeHighScoreTable();
+}
+
+void frmMain::writeHighScoreTable()
+{
+    // A failed save must not lose the game silently.
+    const QString error = writeHighScoreFile(hsFileName, hsTable);
+    if (!error.isEmpty()) {
+        m_dialogs.messageBox(QStringLiteral("ハイスコアを保存できませんでした。") + CR + CR
+                                 + hsFileName + CR + error,
+                             QStringLiteral("ハイスコア ファイル"), Dialogs::Buttons::Ok);
+    }
+}
+
+void frmMain::ResetHighScoreFile()
+{
+    // The level test knows levels 1 and 2; any other level counts as the third.
+    const qint16 level = (currentLevel == LEVEL_1 || currentLevel == LEVEL_2) ? currentLevel
+                                                                             : LEVEL_3;
+    const qint16 course = courseInfo(currentCourse) ? currentCourse : kCourses.back().id;
+    hsFileName = this->*slotFor(course, level)->fileName;
+
+    hsTable = defaultTableOfCurrent();
+    writeHighScoreTable();
+    LoadHighScoreTable();
+}

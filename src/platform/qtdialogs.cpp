@@ -1,0 +1,36 @@
+#include "platform/qtdialogs.h"
+
+#include "platform/dialogtext.h"
+
+#include <QColorDialog>
+#include <QMessageBox>
+
+QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
+
+Dialogs::Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons)
+{
+    QMessageBox box(m_parent);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(title);
+    box.setText(displayText(text));
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == Buttons::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor &start)
+{
+    // Qt's own colour dialog always shows its basic and custom colours.
+    const QColor chosen = QColorDialog::getColor(start, m_parent, QString(),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
