@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -112,6 +113,28 @@ QMenu *addMenu(QWidget *parent, const char *name, const QString &caption)
     return menu;
 }
 
+// The captions were designed for a narrow face; where ours would be cut off
+// at the label's edge, it is condensed just enough to fit.
+void condenseToFit(QLabel *label)
+{
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    if (needed <= label->width())
+        return;
+    QFont font = label->font();
+    font.setStretch(qMax(50, label->width() * 100 / needed));
+    label->setFont(font);
+}
+
+// The start button is a plain red face with a dark frame, drawn the same on
+// every desktop; as the default button it carries a heavier frame.
+const char kStartButtonStyle[] =
+    "QPushButton { background-color: rgb(255, 0, 0); color: black;"
+    " border: 1px solid rgb(96, 0, 0); border-radius: 3px; }"
+    "QPushButton:default { border: 2px solid black; }"
+    "QPushButton:focus { border: 2px solid black; }"
+    "QPushButton:pressed { background-color: rgb(200, 0, 0); }"
+    "QPushButton:disabled { background-color: rgb(176, 96, 96); color: rgb(64, 32, 32); }";
+
 void flipEnabled(QWidget *widget)
 {
     widget->setEnabled(!widget->isEnabled());
@@ -154,6 +177,7 @@ void frmMain::createControls()
         label->setFont(design.face == Face::Roman ? latinFont(design.points, design.italic)
                                                   : japaneseFont(design.points));
         label->setAlignment(design.alignment);
+        condenseToFit(label);
         this->*design.member = label;
     }
 
@@ -285,6 +309,7 @@ void frmMain::connectHandlers()
     onClick(mnuChangeBackColor, &frmMain::mnuChangeBackColor_Click);
     onClick(mnuAbout, &frmMain::mnuAbout_Click);
 
+    connect(qApp, &QApplication::focusChanged, this, &frmMain::focusMoved);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
     connect(lblCourse, &ClickLabel::clicked, this, &frmMain::lblCourse_Click);
     connect(lblLevel, &ClickLabel::clicked, this, &frmMain::lblLevel_Click);
@@ -310,6 +335,7 @@ void frmMain::Form_Load()
     QPalette startPalette = cmdStart->palette();
     startPalette.setColor(QPalette::Button, kStartButtonColor);
     cmdStart->setPalette(startPalette);
+    cmdStart->setStyleSheet(QString::fromLatin1(kStartButtonStyle));
 
     QPalette coursePalette = lblCourse->palette();
     coursePalette.setColor(QPalette::WindowText, kCourseLabelColor);
@@ -318,7 +344,7 @@ void frmMain::Form_Load()
     setBackColor(kWindowColor);
     m_colorDialogColor = kFirstDialogColor;
 
-    cmdStart->setDefault(true);
+    setDefaultButton(cmdStart);
     setKeyPreview(false);
 
     tableBackColor = kPictureBackColor;
@@ -399,15 +425,30 @@ void frmMain::setBackColor(const QColor &color)
     m_client->setPalette(palette);
 }
 
+void frmMain::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
 void frmMain::keyPressEvent(QKeyEvent *event)
 {
     // Enter that no button took presses the default button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && cmdStart->isDefault() && cmdStart->isEnabled()) {
-        cmdStart->click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_defaultButton
+        && m_defaultButton->isEnabled()) {
+        m_defaultButton->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::focusMoved(QWidget *, QWidget *now)
+{
+    // Outside a dialog a push button drops its default mark when it loses the
+    // focus; give it back whenever the focus rests on anything but a button.
+    if (m_defaultButton && now && isAncestorOf(now) && !qobject_cast<QPushButton *>(now))
+        m_defaultButton->setDefault(true);
 }
 
 void frmMain::ToggleCommandAvailability()

@@ -51,6 +51,9 @@ public:
     bool keyPreview() const { return m_keyPreview; }
     void setKeyPreview(bool on) { m_keyPreview = on; }
 
+    // The button Enter presses while no other button has the focus.
+    QPushButton *defaultButton() const { return m_defaultButton; }
+
     // The colour the background-colour dialog opens with.
     QColor colorDialogColor() const { return m_colorDialogColor; }
 
@@ -164,6 +167,8 @@ private:
     void createMenus();
     void connectHandlers();
     void centreOnScreen();
+    void setDefaultButton(QPushButton *button);
+    void focusMoved(QWidget *before, QWidget *now);
 
     void courseSetUp(const CourseInfo &course);
     void levelSetUp(qint16 level);
@@ -173,6 +178,7 @@ private:
 
     Dialogs &m_dialogs;
     QWidget *m_client = nullptr;
+    QPushButton *m_defaultButton = nullptr;
     bool m_keyPreview = false;
     bool m_centredAfterShow = false;
     QColor m_colorDialogColor;

@@ -5,8 +5,9 @@
 
 // All text the game keeps on disk and every character it drops is Shift-JIS
 // (code page 932). Inside the program text is QString; these two convert at
-// the edges. Bytes that do not decode become U+FFFD, so a damaged file still
-// shows something readable while its bytes stay untouched elsewhere.
+// the edges. Bytes that do not decode come out as replacement characters
+// (U+001A or U+FFFD, depending on the sequence), so a damaged file still shows
+// something; its bytes themselves are kept untouched wherever they are stored.
 QByteArray toShiftJis(const QString &text);
 QString fromShiftJis(const QByteArray &bytes);
 

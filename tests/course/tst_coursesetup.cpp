@@ -5,8 +5,7 @@
 #include "app/controls/picturebox.h"
 #include "app/frmmain.h"
 #include "course/levels.h"
-#include "support/scripteddialogs.h"
-#include "support/workdir.h"
+#include "support/windowfixture.h"
 #include "text/shiftjis.h"
 
 #include <QAction>
@@ -62,22 +61,20 @@ private slots:
     void courseChangeLeavesSlidersAlone();
 
 private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<WindowFixture> m_fixture;
+    frmMain *w = nullptr;
 };
 
 void CourseSetUpTest::init()
 {
-    m_dir = std::make_unique<ScopedWorkDir>();
-    m_dialogs = ScriptedDialogs();
-    w = std::make_unique<frmMain>(m_dialogs);
+    m_fixture = std::make_unique<WindowFixture>();
+    w = &m_fixture->window;
 }
 
 void CourseSetUpTest::cleanup()
 {
-    w.reset();
-    m_dir.reset();
+    w = nullptr;
+    m_fixture.reset();
 }
 
 void CourseSetUpTest::courseSetUpBuildsItsCharacterTable_data()
@@ -193,7 +190,7 @@ void CourseSetUpTest::courseAndLevelChooseBestScoreAndFile()
                        &w->bestScoreT1, &w->bestScoreT2, &w->bestScoreT3};
     for (int i = 0; i < 9; ++i)
         *bests[i] = qint16(100 + i);
-    writeMarkedFile(m_dir->filePath(file), QStringLiteral("M") + file);
+    writeMarkedFile(m_fixture->dir.filePath(file), QStringLiteral("M") + file);
 
     // Level first, then course, and the other way round: both set-ups pick the pair.
     const auto setCourse = [&] {
@@ -323,7 +320,7 @@ void CourseSetUpTest::sliderHandlersFollowEveryValueChange()
 {
     // Moved by the player: an arrow step and a trough step both move by one.
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w));
     w->HScroll1->setFocus();
     QTest::keyClick(w->HScroll1, Qt::Key_Left);
     QCOMPARE(w->HScroll1->value(), 9998);
