@@ -1,0 +1,47 @@
+# Shared by the end-to-end tests: a private Xvfb display and small helpers to
+# look at what the real game shows. Source it; call start_display first.
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_display() {
+  local n
+  for n in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      E2E_DISPLAY=":$n"
+      break
+    fi
+  done
+  [ -n "${E2E_DISPLAY:-}" ] || e2e_fail "no free X display number"
+  Xvfb "$E2E_DISPLAY" -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  export DISPLAY="$E2E_DISPLAY"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  e2e_fail "Xvfb did not start on $E2E_DISPLAY"
+}
+
+stop_display() {
+  [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+}
+
+# wait_window NAME: prints the id of the visible window whose title is exactly NAME.
+wait_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# window_geometry ID: sets WX WY WW WH (outer position and size on screen).
+window_geometry() {
+  eval "$(xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {print "WX=" $NF}
+    /Absolute upper-left Y/ {print "WY=" $NF}
+    /Width:/ {print "WW=" $NF}
+    /Height:/ {print "WH=" $NF}')"
+}
+
+# pixel FILE X Y: the colour at (X, Y) of a PNG as rrggbb.
+pixel() {
+  convert "$1" -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6
+}
