@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
@@ -25,6 +27,13 @@ int main(int argc, char *argv[])
     // One look on every desktop: the window's colours and fixed layout are its own.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(applicationIcon());
+
+    // The game speaks Japanese on every desktop, and so do the buttons of its
+    // standard boxes (キャンセル). Without the translation they stay English.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QStringLiteral("qtbase_ja"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslation);
 
     QtDialogs dialogs;
     frmMain window(dialogs);
