@@ -1,0 +1,56 @@
+// Renders the Kestrava application icon at every size the game ships.
+//   QT_QPA_PLATFORM=offscreen kestrava-iconmaker <output directory>
+
+#include "iconpainter.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: kestrava-iconmaker <output directory>\n";
+        return 2;
+    }
+    const QDir dir(args.at(1));
+    if (!dir.exists() && !QDir().mkpath(dir.path())) {
+        err << "cannot create " << dir.path() << "\n";
+        return 1;
+    }
+
+    const QString missing = iconmaker::missingFont();
+    if (!missing.isEmpty()) {
+        err << "font not installed: " << missing << "\n";
+        return 1;
+    }
+
+    QTextStream out(stdout);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage icon = iconmaker::renderIcon(size);
+        const int colours = iconmaker::distinctColours(icon);
+        // The small sizes must stay within the sixteen-colour palette.
+        if (size <= 32 && colours > 16) {
+            err << size << " px icon has " << colours << " colours\n";
+            return 1;
+        }
+        const QString file = dir.filePath(QStringLiteral("kestrava-%1.png").arg(size));
+        QImage saved = icon;
+        if (size <= 32)
+            saved = icon.convertToFormat(QImage::Format_Indexed8,
+                                         QList<QRgb>(iconmaker::kVgaPalette.begin(),
+                                                     iconmaker::kVgaPalette.end()),
+                                         Qt::ThresholdDither | Qt::AvoidDither);
+        else
+            saved = icon.convertToFormat(QImage::Format_RGB32);
+        if (!saved.save(file, "PNG")) {
+            err << "cannot write " << file << "\n";
+            return 1;
+        }
+        out << file << "  " << size << "x" << size << "  " << colours << " colours\n";
+    }
+    return 0;
+}
