@@ -1,3 +1,6 @@
+// The main window as designed: its controls, the load handler that gives the
+// game its start state, centring and the default button.
+
 #include "app/frmmain.h"
 
 #include "app/centring.h"
@@ -7,13 +10,11 @@
 #include "app/globals.h"
 #include "app/twips.h"
 #include "course/levels.h"
-#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -31,8 +32,6 @@ const QColor kPictureBackColor(0, 0, 0);
 const QColor kCourseLabelColor(255, 255, 128);
 const QColor kWindowColor(64, 128, 128);
 const QColor kFirstDialogColor(191, 0, 96);
-
-const QChar CR(13);
 
 enum class Face { Roman, System };
 
@@ -89,30 +88,6 @@ const SliderDesign kSliders[] = {
     {&frmMain::HScroll3, "HScroll3", 360, 3120, 2175, 375},
     {&frmMain::HScroll4, "HScroll4", 360, 4320, 2175, 495},
 };
-
-QAction *addEntry(QMenu *menu, const char *name, const QString &caption, bool checkable = false)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(checkable);
-    return action;
-}
-
-QAction *addSeparator(QMenu *menu, const char *name)
-{
-    QAction *separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
-}
-
-QMenu *addMenu(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *menu = new QMenu(caption, parent);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
 // The captions were designed for a narrow face; where ours would be cut off
 // at the label's edge, it is condensed just enough to fit.
 void condenseToFit(QLabel *label)
@@ -134,17 +109,6 @@ const char kStartButtonStyle[] =
     "QPushButton:focus { border: 2px solid black; }"
     "QPushButton:pressed { background-color: rgb(200, 0, 0); }"
     "QPushButton:disabled { background-color: rgb(176, 96, 96); color: rgb(64, 32, 32); }";
-
-void flipEnabled(QWidget *widget)
-{
-    widget->setEnabled(!widget->isEnabled());
-}
-
-void flipEnabled(QAction *action)
-{
-    action->setEnabled(!action->isEnabled());
-}
-
 }  // namespace
 
 frmMain::frmMain(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs)
@@ -230,95 +194,6 @@ void frmMain::createControls()
     setTabOrder(HScroll1, HScroll2);
     setTabOrder(HScroll2, HScroll3);
     setTabOrder(HScroll3, HScroll4);
-}
-
-void frmMain::createMenus()
-{
-    QMenuBar *bar = menuBar();
-
-    mnuMain = addMenu(this, "mnuMain", QStringLiteral("ファイル(&F)"));
-    mnuStart = addEntry(mnuMain, "mnuStart", QStringLiteral("開始(&S)"));
-    mnuSPBar1 = addSeparator(mnuMain, "mnuSPBar1");
-    mnuSaveSetting = addEntry(mnuMain, "mnuSaveSetting", QStringLiteral("設定を保存"));
-    mnuZOVMode = addMenu(this, "mnuZOVMode", QStringLiteral("ZOV Mode(&V)"));
-    mnuMain->addMenu(mnuZOVMode);
-    mnuChangeColor = addEntry(mnuZOVMode, "mnuChangeColor", QStringLiteral("画面の表示色と背景色変更(&C)"));
-    mnuChangeFont = addEntry(mnuZOVMode, "mnuChangeFont", QStringLiteral("練習用文字フォントの変更(&F)"));
-    mnuOpenSoundFile = addEntry(mnuZOVMode, "mnuOpenSoundFile", QStringLiteral("サウンドファイルの指定(&S)"));
-    mnuOpenHSDataFile = addEntry(mnuZOVMode, "mnuOpenHSDataFile", QStringLiteral("ハイスコアファイルの指定(&H)"));
-    mnuPrintHSDataFile = addEntry(mnuZOVMode, "mnuPrintHSDataFile", QStringLiteral("ハイスコアファイルの印刷(&P)"));
-    mnuMakeHSDataFile = addEntry(mnuZOVMode, "mnuMakeHSDataFile", QStringLiteral("ハイスコアをDefaultに戻す(&N)"));
-    mnuSPBar2 = addSeparator(mnuMain, "mnuSPBar2");
-    mnuQuit = addEntry(mnuMain, "mnuQuit", QStringLiteral("終了(&X)"));
-    bar->addMenu(mnuMain);
-
-    mnuCourse = addMenu(this, "mnuCourse", QStringLiteral("コース(&C)"));
-    mnuCourseA = addEntry(mnuCourse, "mnuCourseA", QStringLiteral("アルファベット(&A)"), true);
-    mnuCourseK = addEntry(mnuCourse, "mnuCourseK", QStringLiteral("カタカナ(&K)"), true);
-    mnuCourseT = addEntry(mnuCourse, "mnuCourseT", QStringLiteral("テンキー(&T)"), true);
-    bar->addMenu(mnuCourse);
-
-    mnuLevel = addMenu(this, "mnuLevel", QStringLiteral("レベル(&L)"));
-    mnuLevel1 = addEntry(mnuLevel, "mnuLevel1", QStringLiteral("初級(&A)"), true);
-    mnuLevel2 = addEntry(mnuLevel, "mnuLevel2", QStringLiteral("中級(&B)"), true);
-    mnuLevel3 = addEntry(mnuLevel, "mnuLevel3", QStringLiteral("上級(&C)"), true);
-    bar->addMenu(mnuLevel);
-
-    mnuSetting = addMenu(this, "mnuSetting", QStringLiteral("設定(&M)"));
-    mnuStandardMode = addEntry(mnuSetting, "mnuStandardMode", QStringLiteral("スタンダード モード(&D)"), true);
-    mnuExpertMode = addEntry(mnuSetting, "mnuExpertMode", QStringLiteral("エクスパート モード(&E)"), true);
-    mnuSPBar3 = addSeparator(mnuSetting, "mnuSPBar3");
-    mnuExpert1 = addEntry(mnuSetting, "mnuExpert1", QStringLiteral("練習する文字数"), true);
-    mnuExpert2 = addEntry(mnuSetting, "mnuExpert2", QStringLiteral("同時出現文字数"), true);
-    mnuExpert3 = addEntry(mnuSetting, "mnuExpert3", QStringLiteral("文字種グループ"), true);
-    mnuSPBar4 = addSeparator(mnuSetting, "mnuSPBar4");
-    mnuSoundMode = addEntry(mnuSetting, "mnuSoundMode", QStringLiteral("サウンド(&S)"), true);
-    mnuHighScore = addEntry(mnuSetting, "mnuHighScore", QStringLiteral("ハイスコア(&H)"), true);
-    mnuChangeBackColor = addEntry(mnuSetting, "mnuChangeBackColor", QStringLiteral("画面全体の背景色(&C)"));
-    bar->addMenu(mnuSetting);
-
-    mnuHelp = addMenu(this, "mnuHelp", QStringLiteral("ヘルプ(&H)"));
-    mnuHowToPlay = addEntry(mnuHelp, "mnuHowToPlay", QStringLiteral("How to Play(&P)"));
-    mnuSPBar5 = addSeparator(mnuHelp, "mnuSPBar5");
-    mnuAbout = addEntry(mnuHelp, "mnuAbout", QStringLiteral("バージョン情報(&A)..."));
-    bar->addMenu(mnuHelp);
-
-    // The sound mark is set in the design; start-up clears it.
-    mnuSoundMode->setChecked(true);
-}
-
-void frmMain::connectHandlers()
-{
-    // A menu entry's check mark changes only when its handler says so: undo
-    // the toggle Qt makes on a click before the handler runs.
-    const auto onClick = [this](QAction *action, void (frmMain::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            (this->*handler)();
-        });
-    };
-    onClick(mnuStart, &frmMain::mnuStart_Click);
-    onClick(mnuQuit, &frmMain::mnuQuit_Click);
-    onClick(mnuCourseA, &frmMain::mnuCourseA_Click);
-    onClick(mnuCourseK, &frmMain::mnuCourseK_Click);
-    onClick(mnuCourseT, &frmMain::mnuCourseT_Click);
-    onClick(mnuLevel1, &frmMain::mnuLevel1_Click);
-    onClick(mnuLevel2, &frmMain::mnuLevel2_Click);
-    onClick(mnuLevel3, &frmMain::mnuLevel3_Click);
-    onClick(mnuChangeBackColor, &frmMain::mnuChangeBackColor_Click);
-    onClick(mnuAbout, &frmMain::mnuAbout_Click);
-
-    connect(qApp, &QApplication::focusChanged, this, &frmMain::focusMoved);
-    connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
-    connect(lblCourse, &ClickLabel::clicked, this, &frmMain::lblCourse_Click);
-    connect(lblLevel, &ClickLabel::clicked, this, &frmMain::lblLevel_Click);
-    // Every change of a slider's value runs its handler, whether the player
-    // moved it or a new range or value was assigned by the program.
-    connect(HScroll1, &QScrollBar::valueChanged, this, &frmMain::HScroll1_Change);
-    connect(HScroll2, &QScrollBar::valueChanged, this, &frmMain::HScroll2_Change);
-    connect(HScroll3, &QScrollBar::valueChanged, this, &frmMain::HScroll3_Change);
-    connect(HScroll4, &QScrollBar::valueChanged, this, &frmMain::HScroll4_Change);
 }
 
 void frmMain::Form_Load()
@@ -449,58 +324,6 @@ void frmMain::focusMoved(QWidget *, QWidget *now)
     // focus; give it back whenever the focus rests on anything but a button.
     if (m_defaultButton && now && isAncestorOf(now) && !qobject_cast<QPushButton *>(now))
         m_defaultButton->setDefault(true);
-}
-
-void frmMain::ToggleCommandAvailability()
-{
-    flipEnabled(cmdQuit);
-    flipEnabled(cmdStart);
-    for (QAction *entry : {mnuStart, mnuZOVMode->menuAction(), mnuQuit, mnuCourseA, mnuCourseK,
-                           mnuCourseT, mnuLevel1, mnuLevel2, mnuLevel3, mnuSoundMode})
-        flipEnabled(entry);
-    // The high-score entry stays usable while its own view is open, so the
-    // player can close the view with it.
-    if (picHighScore->isHidden() && !highScoreShown)
-        flipEnabled(mnuHighScore);
-    flipEnabled(mnuChangeBackColor);
-    flipEnabled(mnuAbout);
-    for (QScrollBar *slider : {HScroll1, HScroll2, HScroll3, HScroll4})
-        flipEnabled(slider);
-}
-
-void frmMain::cmdQuit_Click()
-{
-    // Ends the program at once: no question, nothing saved.
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-}
-
-void frmMain::mnuQuit_Click()
-{
-    cmdQuit->click();
-}
-
-void frmMain::mnuStart_Click()
-{
-    cmdStart->click();
-}
-
-void frmMain::mnuAbout_Click()
-{
-    const QString text = CR + QStringLiteral("        Version  2.0.0") + CR + CR
-        + QStringLiteral("Copyright (C) 2026 Kestrava 開発チーム") + CR + CR
-        + QStringLiteral("ゲームデザイン：Kestrava 開発チーム") + CR
-        + QStringLiteral("プログラム：Kestrava 開発チーム");
-    m_dialogs.messageBox(text, QStringLiteral("About ") + QString::fromLatin1(APP_TITLE),
-                         Dialogs::Buttons::Ok);
-}
-
-void frmMain::mnuChangeBackColor_Click()
-{
-    if (const std::optional<QColor> chosen = m_dialogs.chooseColor(m_colorDialogColor)) {
-        setBackColor(*chosen);
-        m_colorDialogColor = *chosen;
-    }
 }
 
 const frmMain::CourseLevelSlot *frmMain::slotFor(qint16 course, qint16 level)
