@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
+#include "text/shiftjis.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
     if (qtTranslation.load(QStringLiteral("qtbase_ja"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslation);
+
+    if (!shiftJisAvailable())
+        qWarning("This Qt cannot convert Shift-JIS: names and headings of the high-score files"
+                 " will not show, and new headings are written empty.");
 
     QtDialogs dialogs;
     frmMain window(dialogs);
