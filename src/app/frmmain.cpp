@@ -109,6 +109,7 @@ const char kStartButtonStyle[] =
     "QPushButton:focus { border: 2px solid black; }"
     "QPushButton:pressed { background-color: rgb(200, 0, 0); }"
     "QPushButton:disabled { background-color: rgb(176, 96, 96); color: rgb(64, 32, 32); }";
+
 }  // namespace
 
 frmMain::frmMain(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs)
