@@ -55,11 +55,24 @@ fi
 xdotool mousemove --sync $(( cx + 300 )) $(( cy + 200 ))
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
+# menu_keys MENU ENTRY: opens a menu by its access key and picks an entry by
+# its own. On a loaded machine the menu may not be open yet when the entry's
+# key arrives, so callers retry; Escape first closes whatever is left open.
+menu_keys() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool key Escape
+  xdotool key --delay 100 "alt+$1"
+  sleep 0.5
+  xdotool key "$2"
+}
+
 # Help menu by its access key, then バージョン情報(&A).
-xdotool key --delay 100 alt+h
-sleep 0.3
-xdotool key a
-about="$(wait_window 'About Kestrava')"
+about=""
+for attempt in 1 2 3 4 5; do
+  menu_keys h a
+  about="$(timeout 4 xdotool search --sync --onlyvisible --name '^About Kestrava$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$about" ] && break
+done
 [ -n "$about" ] || e2e_fail "the About box did not open from the Help menu"
 xdotool windowfocus --sync "$about" 2>/dev/null || true
 xdotool key Return
@@ -70,24 +83,28 @@ done
 xdotool search --onlyvisible --name '^About Kestrava$' >/dev/null 2>&1 && e2e_fail "the About box did not close on Enter"
 
 # A click on the course label changes what it shows.
-import -window root "$work/before.png"
-xdotool mousemove --sync $(( cx + 524 )) $(( cy + 240 )) click 1
-sleep 0.5
-import -window root "$work/after.png"
 region="121x33+$(( cx + 464 ))+$(( cy + 224 ))"
+import -window root "$work/before.png"
 convert "$work/before.png" -crop "$region" +repage "$work/before-course.png"
-convert "$work/after.png" -crop "$region" +repage "$work/after-course.png"
-changed="$(compare -metric AE "$work/before-course.png" "$work/after-course.png" null: 2>&1 || true)"
+xdotool mousemove --sync $(( cx + 524 )) $(( cy + 240 )) click 1
+changed=0
+for i in $(seq 1 30); do
+  sleep 0.2
+  import -window root "$work/after.png"
+  convert "$work/after.png" -crop "$region" +repage "$work/after-course.png"
+  changed="$(compare -metric AE "$work/before-course.png" "$work/after-course.png" null: 2>&1 || true)"
+  [ "${changed%% *}" != "0" ] && break
+done
 [ "${changed%% *}" != "0" ] || e2e_fail "clicking the course label changed nothing on screen"
 
 # 終了 through the File menu ends the program.
 xdotool mousemove --sync $(( cx + 300 )) $(( cy + 200 ))
-xdotool key --delay 100 alt+f
-sleep 0.3
-xdotool key x
-for i in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
+for attempt in 1 2 3 4 5; do
+  menu_keys f x
+  for i in $(seq 1 40); do
+    kill -0 "$game_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
 done
 if kill -0 "$game_pid" 2>/dev/null; then
   e2e_fail "the game did not end after 終了"
