@@ -325,8 +325,14 @@ void CourseSetUpTest::sliderHandlersFollowEveryValueChange()
     QTest::keyClick(w->HScroll1, Qt::Key_Left);
     QCOMPARE(w->HScroll1->value(), 9998);
     QCOMPARE(int(w->speedValue), 9998);
-    w->HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+    // A click in the trough, left of the handle.
+    QTest::mouseClick(w->HScroll1, Qt::LeftButton, {}, QPoint(40, w->HScroll1->height() / 2));
+    QCOMPARE(w->HScroll1->value(), 9997);
     QCOMPARE(int(w->speedValue), 9997);
+    // A click on the right arrow.
+    QTest::mouseClick(w->HScroll1, Qt::LeftButton, {},
+                      QPoint(w->HScroll1->width() - 4, w->HScroll1->height() / 2));
+    QCOMPARE(int(w->speedValue), 9998);
 
     const QList<QPair<int, int>> blink = {{100, 1}, {149, 1}, {151, 2}, {300, 3}};
     for (const auto &[position, factor] : blink) {
