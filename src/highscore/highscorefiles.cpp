@@ -8,20 +8,29 @@
 #include <QDebug>
 
 namespace {
+
 const QChar CR(13);
+
+// For the default ranking a course or level that is none of the known ones
+// counts as the last of them (the level test knows levels 1 and 2 only).
+const CourseInfo &courseOrLast(qint16 course)
+{
+    const CourseInfo *info = courseInfo(course);
+    return info ? *info : kCourses.back();
 }
+
+const LevelInfo &levelOrLast(qint16 level)
+{
+    const LevelInfo *info = levelInfo(level);
+    return info ? *info : kLevels.back();
+}
+
+}  // namespace
 
 HighScoreTable frmMain::defaultTableOfCurrent() const
 {
-    // A course or level that is none of the known ones counts as the last of them.
-    const CourseInfo *course = courseInfo(currentCourse);
-    const LevelInfo *level = levelInfo(currentLevel);
-    if (!course)
-        course = &kCourses.back();
-    if (!level)
-        level = &kLevels.back();
-    return defaultHighScoreTable(toShiftJis(QString::fromUtf8(course->name)),
-                                 toShiftJis(QString::fromUtf8(level->name)));
+    return defaultHighScoreTable(toShiftJis(QString::fromUtf8(courseOrLast(currentCourse).name)),
+                                 toShiftJis(QString::fromUtf8(levelOrLast(currentLevel).name)));
 }
 
 void frmMain::LoadHighScoreTable()
@@ -66,11 +75,7 @@ void frmMain::writeHighScoreTable()
 
 void frmMain::ResetHighScoreFile()
 {
-    // The level test knows levels 1 and 2; any other level counts as the third.
-    const qint16 level = (currentLevel == LEVEL_1 || currentLevel == LEVEL_2) ? currentLevel
-                                                                             : LEVEL_3;
-    const qint16 course = courseInfo(currentCourse) ? currentCourse : kCourses.back().id;
-    hsFileName = this->*slotFor(course, level)->fileName;
+    hsFileName = this->*slotFor(courseOrLast(currentCourse).id, levelOrLast(currentLevel).id)->fileName;
 
     hsTable = defaultTableOfCurrent();
     writeHighScoreTable();
