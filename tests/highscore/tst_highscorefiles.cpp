@@ -2,6 +2,7 @@
 // through the main window, with the real files in a scratch directory.
 
 #include "app/frmmain.h"
+#include "support/testfiles.h"
 #include "support/windowfixture.h"
 #include "text/shiftjis.h"
 
@@ -12,22 +13,9 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray fixture(const char *name)
-{
-    return readAll(QStringLiteral(KESTRAVA_FIXTURES "/") + QString::fromLatin1(name));
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(writeBytes(path, bytes));
 }
 
 }  // namespace
@@ -72,7 +60,7 @@ void HighScoreFilesTest::resetWritesTheDefaultFileAndLoadsIt()
     QCOMPARE(w->hsTable.entries[0].name, QByteArray("\"Quoted"));
 
     w->ResetHighScoreFile();
-    QCOMPARE(readAll(m_fixture->dir.filePath("HSA_LV1.DAT")), fixture("HSA_LV1.reset.DAT"));
+    QCOMPARE(fileBytes(m_fixture->dir.filePath("HSA_LV1.DAT")), fixture("HSA_LV1.reset.DAT"));
     QCOMPARE(w->hsTable.entries[0].name, QByteArray("*****"));
     QCOMPARE(w->hsTable.entries[0].date, QByteArray("53/01/06"));
     QCOMPARE(w->hsTable.entries[0].score, QByteArray("150"));  // read back without the blank
@@ -92,7 +80,7 @@ void HighScoreFilesTest::resetUsesTheFileNowInTheTable()
 
     w->ResetHighScoreFile();
     QCOMPARE(w->hsFileName, w->hsFileK3);
-    QCOMPARE(readAll(w->hsFileK3), fixture("HSK_LV3.reset.DAT"));
+    QCOMPARE(fileBytes(w->hsFileK3), fixture("HSK_LV3.reset.DAT"));
     QCOMPARE(w->hsTable.courseName, toShiftJis(QStringLiteral("カタカナ")));
     QCOMPARE(w->hsTable.levelName, toShiftJis(QStringLiteral("上級")));
     // Only that one file is written.
@@ -106,13 +94,13 @@ void HighScoreFilesTest::saveWritesBackWhatWasRead()
     writeFile(m_fixture->dir.filePath("HSA_LV1.DAT"), fixture("roundtrip.in.DAT"));
     w->LevelSetUp1();
     w->SaveHighScoreTable();
-    QCOMPARE(readAll(m_fixture->dir.filePath("HSA_LV1.DAT")), fixture("roundtrip.expected.DAT"));
+    QCOMPARE(fileBytes(m_fixture->dir.filePath("HSA_LV1.DAT")), fixture("roundtrip.expected.DAT"));
 
     // A value that changes is written in the form held in memory; the others stay.
     w->hsNewTable[9] = {QByteArrayLiteral("Nobody"), QByteArrayLiteral("26/12/20"),
                         QByteArrayLiteral(" 77")};
     w->SaveHighScoreTable();
-    const QList<QByteArray> lines = readAll(m_fixture->dir.filePath("HSA_LV1.DAT")).split('\n');
+    const QList<QByteArray> lines = fileBytes(m_fixture->dir.filePath("HSA_LV1.DAT")).split('\n');
     const QList<QByteArray> expected = fixture("roundtrip.expected.DAT").split('\n');
     QCOMPARE(lines.size(), 33);  // 32 lines and the empty rest after the last line end
     QCOMPARE(lines.mid(0, 29), expected.mid(0, 29));
@@ -133,7 +121,7 @@ void HighScoreFilesTest::shortFileKeepsWhatCanBeRead()
     QCOMPARE(w->hsTable.entries[6].score, QByteArray("90"));  // entry 7 of the default ranking
     QCOMPARE(int(w->lowestRankedScore), 60);
     // Loading never rewrites the file.
-    QCOMPARE(readAll(m_fixture->dir.filePath("HSA_LV1.DAT")), bytes);
+    QCOMPARE(fileBytes(m_fixture->dir.filePath("HSA_LV1.DAT")), bytes);
 }
 
 void HighScoreFilesTest::failedSaveTellsThePlayer()

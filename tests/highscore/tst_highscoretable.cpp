@@ -1,4 +1,5 @@
 #include "highscore/highscoretable.h"
+#include "support/testfiles.h"
 #include "text/shiftjis.h"
 
 #include <QDir>
@@ -15,28 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(KESTRAVA_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // The 32 values of a table in the order the file holds them, spelt out here
 // independently of the code under test.
