@@ -5,6 +5,8 @@
 #include "app/frmmain.h"
 #include "highscore/highscoretable.h"
 #include "platform/dialogs.h"
+#include "platform/qttimeport.h"
+#include "platform/soundport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,15 @@ class SilentDialogs : public Dialogs
 public:
     Answer messageBox(const QString &, const QString &, Buttons) override { return Answer::Ok; }
     std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &) override { return {}; }
+};
+
+class SilentSound : public SoundPort
+{
+public:
+    void prepare(const QStringList &) override {}
+    void playToEnd(const QString &) override {}
 };
 
 template<typename Work>
@@ -51,7 +62,9 @@ int main(int argc, char *argv[])
         return 1;
 
     SilentDialogs dialogs;
-    const double window = medianMicroseconds(50, [&] { frmMain w(dialogs); });
+    QtTimePort time;
+    SilentSound sound;
+    const double window = medianMicroseconds(50, [&] { frmMain w(dialogs, time, sound); });
     const double read = medianMicroseconds(2000, [&] {
         (void)readHighScoreFile(QStringLiteral("HSA_LV1.DAT"), table);
     });

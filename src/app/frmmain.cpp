@@ -112,7 +112,8 @@ const char kStartButtonStyle[] =
 
 }  // namespace
 
-frmMain::frmMain(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs)
+frmMain::frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_time(time), m_sound(sound)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(APP_TITLE));

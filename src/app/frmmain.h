@@ -7,10 +7,13 @@
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
 
 class ClickLabel;
 class Dialogs;
 class PictureBox;
+class SoundPort;
+class TimePort;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -28,8 +31,9 @@ class frmMain : public QMainWindow
 
 public:
     // Builds the window with every control at its place and runs Form_Load;
-    // the caller shows it.
-    explicit frmMain(Dialogs &dialogs, QWidget *parent = nullptr);
+    // the caller shows it. The window asks the player through `dialogs`,
+    // takes dates, chance and its waits from `time` and plays through `sound`.
+    frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // ---- Start-up ---------------------------------------------------------
@@ -49,13 +53,24 @@ public:
 
     // While on, the window's key handlers see every key before the focused control.
     bool keyPreview() const { return m_keyPreview; }
-    void setKeyPreview(bool on) { m_keyPreview = on; }
+    void setKeyPreview(bool on);
 
     // The button Enter presses while no other button has the focus.
     QPushButton *defaultButton() const { return m_defaultButton; }
 
     // The colour the background-colour dialog opens with.
     QColor colorDialogColor() const { return m_colorDialogColor; }
+
+    // ---- The game ---------------------------------------------------------
+    void cmdStart_Click();
+    void ResetGameCounters();
+    void NextCharacter();
+    void Timer1_Timer();
+    void ShowGameOverMessage();
+    void EndGame();
+    // keyAscii: in, the code typed; out, what the focused control receives (0: consumed).
+    void Form_KeyPress(qint16 &keyAscii);
+    void Form_KeyDown(qint16 keyCode, qint16 shiftState);
 
     // ---- Courses ----------------------------------------------------------
     void CourseSetUpA();
@@ -79,10 +94,22 @@ public:
     void HScroll3_Change();
     void HScroll4_Change();
 
-    // ---- High-score files -------------------------------------------------
+    // ---- High scores ------------------------------------------------------
     void LoadHighScoreTable();
     void SaveHighScoreTable();
     void ResetHighScoreFile();
+    void EnterRanking();
+    void mnuHighScore_Click();
+    void DrawHighScoreTable();
+    void mnuMakeHSDataFile_Click();
+    void mnuPrintHSDataFile_Click();
+
+    // ---- Sound and file choice --------------------------------------------
+    // Plays a wave file to its end when sound is on (flags 0: synchronously).
+    void PlayWave(const QString &fileName, qint16 flags);
+    void mnuSoundMode_Click();
+    void mnuOpenHSDataFile_Click();
+    void mnuOpenSoundFile_Click();
 
     // ---- Controls ---------------------------------------------------------
     ClickLabel *lblSP, *lblSPF, *lblSPS;
@@ -128,7 +155,8 @@ public:
     qint16 missCount = 0;
     qint16 tickCount = 0;
     bool hitFlag = false;
-    QByteArray currentChar;
+    QByteArray currentChar;  // one Shift-JIS byte
+    double stepBack = 0, drawX = 0, drawY = 0, nextX = 0, nextY = 0;
 
     qint16 bestScore = 0;
     qint16 bestScoreA1 = 0, bestScoreA2 = 0, bestScoreA3 = 0;
@@ -150,6 +178,7 @@ public:
     QColor charColor;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -176,7 +205,23 @@ private:
     HighScoreTable defaultTableOfCurrent() const;
     void writeHighScoreTable();
 
+    // Every wait of the game goes through here: a tick never runs inside a
+    // wait, and one that fell due meanwhile runs once right after it.
+    void holdInput(std::chrono::nanoseconds duration);
+    void playHeld(const QString &fileName);
+    void beginHold();
+    void endHold();
+    void timer1Elapsed();
+    void runTick();
+    bool previewKey(QKeyEvent *event);
+
     Dialogs &m_dialogs;
+    TimePort &m_time;
+    SoundPort &m_sound;
+    bool m_holding = false;
+    bool m_tickPending = false;
+    bool m_pendingTickQueued = false;
+    std::chrono::nanoseconds m_nextTickDue{0};
     QWidget *m_client = nullptr;
     QPushButton *m_defaultButton = nullptr;
     bool m_keyPreview = false;

@@ -1,6 +1,8 @@
 #include "app/frmmain.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
+#include "platform/qttimeport.h"
+#include "platform/soundport.h"
 #include "text/shiftjis.h"
 
 #include <QApplication>
@@ -41,7 +43,14 @@ int main(int argc, char *argv[])
                  " will not show, and new headings are written empty.");
 
     QtDialogs dialogs;
-    frmMain window(dialogs);
+    QtTimePort time;
+    // Until wave playback lands the game is silent.
+    struct NoSound : SoundPort
+    {
+        void prepare(const QStringList &) override {}
+        void playToEnd(const QString &) override {}
+    } sound;
+    frmMain window(dialogs, time, sound);
     dialogs.setParent(&window);
     window.show();
     return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -113,9 +114,17 @@ void frmMain::connectHandlers()
     onClick(mnuLevel3, &frmMain::mnuLevel3_Click);
     onClick(mnuChangeBackColor, &frmMain::mnuChangeBackColor_Click);
     onClick(mnuAbout, &frmMain::mnuAbout_Click);
+    onClick(mnuSoundMode, &frmMain::mnuSoundMode_Click);
+    onClick(mnuHighScore, &frmMain::mnuHighScore_Click);
+    onClick(mnuMakeHSDataFile, &frmMain::mnuMakeHSDataFile_Click);
+    onClick(mnuPrintHSDataFile, &frmMain::mnuPrintHSDataFile_Click);
+    onClick(mnuOpenSoundFile, &frmMain::mnuOpenSoundFile_Click);
+    onClick(mnuOpenHSDataFile, &frmMain::mnuOpenHSDataFile_Click);
 
     connect(qApp, &QApplication::focusChanged, this, &frmMain::focusMoved);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
+    connect(cmdStart, &QPushButton::clicked, this, &frmMain::cmdStart_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::timer1Elapsed);
     connect(lblCourse, &ClickLabel::clicked, this, &frmMain::lblCourse_Click);
     connect(lblLevel, &ClickLabel::clicked, this, &frmMain::lblLevel_Click);
     // Every change of a slider's value runs its handler, whether the player

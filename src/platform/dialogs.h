@@ -23,4 +23,15 @@ public:
     // The colour dialog, opened with `start` selected and the custom colours
     // shown. The chosen colour, or nothing when the player cancelled.
     virtual std::optional<QColor> chooseColor(const QColor &start) = 0;
+
+    // A modal input box with a prompt, a title and the text it opens with.
+    // The text in the box on OK; an empty text on Cancel.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &defaultText) = 0;
+
+    // The open-file dialog. `filter` lists description|pattern pairs joined by
+    // "|" (a trailing "|" adds nothing), the first pair active. The chosen file
+    // need not exist. Returns its full path, or an empty text on Cancel; the
+    // process's working directory is the same afterwards.
+    virtual QString openFile(const QString &title, const QString &filter) = 0;
 };

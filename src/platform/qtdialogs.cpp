@@ -3,6 +3,7 @@
 #include "platform/dialogtext.h"
 
 #include <QColorDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
@@ -33,4 +34,16 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &start)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+QString QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    QInputDialog box(m_parent);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(title);
+    box.setLabelText(displayText(prompt));
+    box.setTextValue(defaultText);
+    if (box.exec() != QDialog::Accepted)
+        return QString();
+    return box.textValue();
 }

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The dialogs as the player sees them: Qt's message box and colour dialog,
-// modal to the main window.
+// The dialogs as the player sees them: Qt's message box, input box, colour
+// and open-file dialogs, modal to the main window.
 class QtDialogs : public Dialogs
 {
 public:
@@ -15,6 +15,9 @@ public:
 
     Answer messageBox(const QString &text, const QString &title, Buttons buttons) override;
     std::optional<QColor> chooseColor(const QColor &start) override;
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    QString openFile(const QString &title, const QString &filter) override;
 
 private:
     QWidget *m_parent;

@@ -293,7 +293,9 @@ void StartUpTest::rankingComesFromTheAlphabetFile()
     file.close();
 
     ScriptedDialogs dialogs;
-    frmMain fresh(dialogs);
+    ScriptedTime time;
+    ScriptedSound sound;
+    frmMain fresh(dialogs, time, sound);
     QCOMPARE(fresh.hsTable.courseName, toShiftJis(QStringLiteral("アルファベット")));
     QCOMPARE(fresh.hsTable.entries[0].name, QByteArray("Player1"));
     QCOMPARE(fresh.hsTable.entries[9].date, QByteArray("26/12/20"));
