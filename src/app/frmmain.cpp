@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -283,6 +284,9 @@ void frmMain::showEvent(QShowEvent *event)
     // centre once more with the real outer size.
     if (!m_centredAfterShow) {
         m_centredAfterShow = true;
+        // Keys are previewed where they reach the window, before its focused control.
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
             if (QScreen *screen = this->screen())
                 move(centredTopLeft(screen->geometry(), frameGeometry().size()));

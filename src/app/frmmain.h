@@ -209,6 +209,8 @@ private:
     // wait, and one that fell due meanwhile runs once right after it.
     void holdInput(std::chrono::nanoseconds duration);
     void playHeld(const QString &fileName);
+    // Stops the tick, tells the player the game is over and ends it.
+    void endSequence();
     void beginHold();
     void endHold();
     void timer1Elapsed();

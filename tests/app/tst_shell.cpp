@@ -207,10 +207,15 @@ void ShellTest::enterPressesTheDefaultButton()
     w->HScroll2->setFocus();
     QTest::keyClick(w->HScroll2, Qt::Key_Return);
     QCOMPARE(started.count(), 1);
-    // With the focus on Start itself, too.
+    QVERIFY(w->gameRunning);
+    // Once the character has landed, Start is back; with the focus on it, too.
+    while (w->gameRunning)
+        w->Timer1_Timer();
     w->cmdStart->setFocus();
     QTest::keyClick(w->cmdStart, Qt::Key_Enter);
     QCOMPARE(started.count(), 2);
+    while (w->gameRunning)
+        w->Timer1_Timer();
     // Nothing happens while Start is disabled.
     w->ToggleCommandAvailability();
     w->picMain->setFocus();

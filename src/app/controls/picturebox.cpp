@@ -1,5 +1,6 @@
 #include "app/controls/picturebox.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,6 +36,54 @@ QImage PictureBox::blankCanvas() const
 void PictureBox::cls()
 {
     m_canvas = blankCanvas();
+    m_currentX = 0.0;
+    m_currentY = 0.0;
+    update();
+}
+
+double PictureBox::textWidth(const QString &text) const
+{
+    return QFontMetricsF(font()).horizontalAdvance(text) * m_scaleWidth / qMax(1, width());
+}
+
+double PictureBox::textHeight(const QString &) const
+{
+    return QFontMetricsF(font()).lineSpacing() * m_scaleHeight / qMax(1, height());
+}
+
+void PictureBox::print(const QString &text)
+{
+    printPart(text);
+    endLine();
+}
+
+void PictureBox::tabToColumn(int column)
+{
+    const double columnWidth =
+        QFontMetricsF(font()).averageCharWidth() * m_scaleWidth / qMax(1, width());
+    m_currentX = qMax(m_currentX, columnWidth * (column - 1));
+}
+
+void PictureBox::endLine()
+{
+    m_currentX = 0.0;
+    m_currentY += textHeight(QString());
+}
+
+void PictureBox::printPart(const QString &text)
+{
+    QFont drawingFont = font();
+    drawingFont.setStyleStrategy(m_antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    const QPointF topLeft(m_currentX * width() / m_scaleWidth, m_currentY * height() / m_scaleHeight);
+
+    QPainter painter(&m_canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
+    painter.setFont(drawingFont);
+    painter.setPen(m_foreColor);
+    painter.drawText(topLeft + QPointF(0, QFontMetricsF(drawingFont).ascent()), text);
+    painter.end();
+
+    m_currentX += textWidth(text);
     update();
 }
 

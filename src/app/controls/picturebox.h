@@ -6,7 +6,8 @@
 
 // A drawing surface with its own background and drawing colour and a user
 // coordinate system (by default 100 × 100 units, origin top left, y down).
-// What is drawn stays on its canvas until it is cleared.
+// Text is drawn at a current drawing position, given in those units. What is
+// drawn stays on its canvas until it is cleared.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -26,8 +27,37 @@ public:
     double scaleWidth() const { return m_scaleWidth; }
     double scaleHeight() const { return m_scaleHeight; }
 
-    // Fills the surface with the background colour.
+    // Fills the surface with the background colour; the drawing position
+    // goes back to (0, 0).
     void cls();
+
+    // The drawing position: the top left of the next text drawn.
+    double currentX() const { return m_currentX; }
+    double currentY() const { return m_currentY; }
+    void setCurrentX(double x) { m_currentX = x; }
+    void setCurrentY(double y) { m_currentY = y; }
+
+    // The extent of a text in the surface's font, in user units.
+    double textWidth(const QString &text) const;
+    double textHeight(const QString &text) const;
+
+    // Draws a line of text at the drawing position in the drawing colour,
+    // touching only the pixels of its glyphs; afterwards x is 0 and y has
+    // grown by the text's height.
+    void print(const QString &text);
+
+    // The parts of a printed line: text that leaves the position right after
+    // it, a move to a print column (from 1, each as wide as the font's
+    // average character; a position already past it stays where it is, so a
+    // long field never breaks the line), and the end of the line.
+    void printPart(const QString &text);
+    void tabToColumn(int column);
+    void endLine();
+
+    // Text is drawn without anti-aliasing unless switched on here: only then
+    // does drawing the same text again in the background colour erase it
+    // pixel for pixel.
+    void setAntialiasedText(bool on) { m_antialiased = on; }
 
     // What the surface shows now (in device pixels).
     const QImage &canvas() const { return m_canvas; }
@@ -48,4 +78,7 @@ private:
     QColor m_foreColor = Qt::white;
     double m_scaleWidth = 100.0;
     double m_scaleHeight = 100.0;
+    double m_currentX = 0.0;
+    double m_currentY = 0.0;
+    bool m_antialiased = false;
 };

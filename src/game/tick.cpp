@@ -1,0 +1,112 @@
+// The falling character: choosing the next one, and the tick that shows it,
+// holds it visible, erases it and moves it down. Also the waits of the game,
+// during which the window paints but judges nothing.
+
+#include "app/controls/picturebox.h"
+#include "app/frmmain.h"
+#include "app/globals.h"
+#include "game/gamerules.h"
+#include "platform/soundport.h"
+#include "platform/timeport.h"
+#include "text/shiftjis.h"
+
+#include <QTimer>
+
+void frmMain::NextCharacter()
+{
+    picMain->cls();
+    hitFlag = false;
+    tickCount = 0;
+    m_time.seedFromClock();
+
+    currentChar = courseChars[std::size_t(randomIndex(m_time.uniform(), courseCharCount))];
+    const QString shown = fromShiftJis(currentChar);
+    const int column = randomIndex(m_time.uniform(), COLUMN_COUNT);
+    picMain->setCurrentX(picMain->textWidth(shown) * column);
+    picMain->setCurrentY(picMain->textHeight(shown));
+    stepBack = picMain->currentY() / STEP_DIVISOR;
+}
+
+void frmMain::Timer1_Timer()
+{
+    ++tickCount;
+    if (tickCount < FALL_TICKS && missCount < MISS_LIMIT && !hitFlag) {
+        const QString shown = fromShiftJis(currentChar);
+        drawX = picMain->currentX();
+        drawY = picMain->currentY();
+        picMain->print(shown);
+
+        // The character is on screen only while this wait lasts.
+        holdInput(visiblePhase(cpuLoopsFor(currentLevel, cpuLoopsLv1, cpuLoopsLv2, cpuLoopsLv3),
+                               speedValue, blinkFactor));
+
+        nextX = drawX;
+        nextY = picMain->currentY() - stepBack;
+        picMain->setForeColor(fieldBackColor);
+        picMain->setCurrentX(drawX);
+        picMain->setCurrentY(drawY);
+        picMain->print(shown);
+        picMain->setForeColor(charColor);
+        picMain->setCurrentX(nextX);
+        picMain->setCurrentY(nextY);
+    } else {
+        if (tickCount == FALL_TICKS && soundOn)
+            PlayWave(crashSoundFile, 0);
+        endSequence();
+    }
+}
+
+void frmMain::timer1Elapsed()
+{
+    // A tick never runs inside a wait; it is remembered and runs after it.
+    if (m_holding) {
+        m_tickPending = true;
+        return;
+    }
+    runTick();
+}
+
+void frmMain::runTick()
+{
+    m_nextTickDue = m_time.now() + std::chrono::milliseconds(Timer1->interval());
+    Timer1_Timer();
+}
+
+void frmMain::holdInput(std::chrono::nanoseconds duration)
+{
+    beginHold();
+    m_time.holdInput(duration);
+    endHold();
+}
+
+void frmMain::playHeld(const QString &fileName)
+{
+    beginHold();
+    m_sound.playToEnd(fileName);
+    endHold();
+}
+
+void frmMain::beginHold()
+{
+    m_holding = true;
+}
+
+void frmMain::endHold()
+{
+    m_holding = false;
+    // Qt drops the ticks that fall due while their own handler waits, and a
+    // tick that came during another wait was only noted: either way one tick
+    // runs right after the wait, once the held keys have been judged.
+    if (Timer1->isActive() && m_time.now() >= m_nextTickDue)
+        m_tickPending = true;
+    if (!m_tickPending || m_pendingTickQueued)
+        return;
+    m_pendingTickQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pendingTickQueued = false;
+        const bool due = m_tickPending;
+        m_tickPending = false;
+        if (due && Timer1->isActive() && !m_holding)
+            runTick();
+    });
+}
