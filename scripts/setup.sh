@@ -13,7 +13,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick libc-bin
+  xvfb xauth xdotool x11-utils imagemagick libc-bin libxtst-dev fonts-dejavu-core
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include "text/shiftjis.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -64,11 +66,13 @@ void frmMain::SaveHighScoreTable()
 
 void frmMain::writeHighScoreTable()
 {
-    // A failed save must not lose the game silently.
+    // A failed save must not lose the game silently; the full path tells the
+    // player which folder could not be written.
     const QString error = writeHighScoreFile(hsFileName, hsTable);
     if (!error.isEmpty()) {
         m_dialogs.messageBox(QStringLiteral("ハイスコアを保存できませんでした。") + CR + CR
-                                 + hsFileName + CR + error,
+                                 + QDir::toNativeSeparators(QFileInfo(hsFileName).absoluteFilePath())
+                                 + CR + error,
                              QStringLiteral("ハイスコア ファイル"), Dialogs::Buttons::Ok);
     }
 }

@@ -126,8 +126,9 @@ void HighScoreFilesTest::shortFileKeepsWhatCanBeRead()
 
 void HighScoreFilesTest::failedSaveTellsThePlayer()
 {
+    // A relative name is told with its full path: the player sees which folder failed.
     const QString unwritable = m_fixture->dir.filePath("no-such-folder/HSA_LV1.DAT");
-    w->hsFileName = unwritable;
+    w->hsFileName = QStringLiteral("no-such-folder/HSA_LV1.DAT");
     w->SaveHighScoreTable();
     QCOMPARE(m_fixture->dialogs.shown.size(), 1);
     QCOMPARE(m_fixture->dialogs.shown[0].buttons, Dialogs::Buttons::Ok);

@@ -1,0 +1,204 @@
+// From key events to judged codes: the kana input mode on every kind of
+// keyboard, the ten-key pad and the control keys.
+
+#include "course/courses.h"
+#include "game/keymapping.h"
+
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+constexpr quint32 X = 8;  // X keycodes are evdev codes + 8
+
+// The JIS kana layout as a player's keyboard drawing shows it: every course
+// character with the evdev code of its key and whether it needs Shift.
+struct Place
+{
+    const char *kana;
+    int evdev;
+    bool shift;
+};
+const Place kJisKana[] = {
+    {"ｦ", 11, true}, {"ｧ", 4, true}, {"ｨ", 18, true}, {"ｩ", 5, true}, {"ｪ", 6, true},
+    {"ｫ", 7, true}, {"ｬ", 8, true}, {"ｭ", 9, true}, {"ｮ", 10, true}, {"ｯ", 44, true},
+    {"ｰ", 124, false}, {"ｱ", 4, false}, {"ｲ", 18, false}, {"ｳ", 5, false}, {"ｴ", 6, false},
+    {"ｵ", 7, false}, {"ｶ", 20, false}, {"ｷ", 34, false}, {"ｸ", 35, false}, {"ｹ", 40, false},
+    {"ｺ", 48, false}, {"ｻ", 45, false}, {"ｼ", 32, false}, {"ｽ", 19, false}, {"ｾ", 25, false},
+    {"ｿ", 46, false}, {"ﾀ", 16, false}, {"ﾁ", 30, false}, {"ﾂ", 44, false}, {"ﾃ", 17, false},
+    {"ﾄ", 31, false}, {"ﾅ", 22, false}, {"ﾆ", 23, false}, {"ﾇ", 2, false}, {"ﾈ", 51, false},
+    {"ﾉ", 37, false}, {"ﾊ", 33, false}, {"ﾋ", 47, false}, {"ﾌ", 3, false}, {"ﾍ", 13, false},
+    {"ﾎ", 12, false}, {"ﾏ", 36, false}, {"ﾐ", 49, false}, {"ﾑ", 43, false}, {"ﾒ", 53, false},
+    {"ﾓ", 50, false}, {"ﾔ", 8, false}, {"ﾕ", 9, false}, {"ﾖ", 10, false}, {"ﾗ", 24, false},
+    {"ﾘ", 38, false}, {"ﾙ", 52, false}, {"ﾚ", 39, false}, {"ﾛ", 89, false}, {"ﾜ", 11, false},
+    {"ﾝ", 21, false},
+};
+
+int byteOf(const char *halfWidthKana)
+{
+    return int(QString::fromUtf8(halfWidthKana).at(0).unicode()) - 0xFEC0;
+}
+
+TypedKey key(const QString &text, quint32 scanCode = 0, int qtKey = 0, bool shift = false,
+             bool keypad = false)
+{
+    TypedKey typed;
+    typed.text = text;
+    typed.scanCode = scanCode;
+    typed.key = qtKey;
+    typed.shift = shift;
+    typed.keypad = keypad;
+    return typed;
+}
+
+}  // namespace
+
+class KeyMappingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKanaByKeyPositionOnALatinLayout_data();
+    void everyKanaByKeyPositionOnALatinLayout();
+    void everyKanaFromKanaLayoutText();
+    void usKeyboardPlacesOfRoAndLongVowel();
+    void qtKeyCodeWhereNoScanCodeIsKnown_data();
+    void qtKeyCodeWhereNoScanCodeIsKnown();
+    void otherCoursesJudgeTheTypedCharacter_data();
+    void otherCoursesJudgeTheTypedCharacter();
+    void keypadDigitsInTheTenKeyCourse();
+    void keyDownCodes();
+};
+
+void KeyMappingTest::everyKanaByKeyPositionOnALatinLayout_data()
+{
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("expected");
+    for (const Place &place : kJisKana)
+        QTest::newRow(place.kana) << place.evdev << place.shift << byteOf(place.kana);
+}
+
+void KeyMappingTest::everyKanaByKeyPositionOnALatinLayout()
+{
+    // A Latin layout types "q", "#" or "\"; the key's place tells the kana.
+    QFETCH(int, evdev);
+    QFETCH(bool, shift);
+    QFETCH(int, expected);
+    const QList<qint16> codes = typedCodes(key(QStringLiteral("x"), quint32(evdev) + X, 0, shift),
+                                           COURSE_K);
+    QCOMPARE(codes, QList<qint16>{qint16(expected)});
+}
+
+void KeyMappingTest::everyKanaFromKanaLayoutText()
+{
+    // A kana layout types full-width katakana; half-width text is taken as it is.
+    QSet<int> reached;
+    for (const Place &place : kJisKana) {
+        const QString half = QString::fromUtf8(place.kana);
+        const QString full = half.normalized(QString::NormalizationForm_KC);
+        QVERIFY2(full != half, place.kana);
+        // The scan code is that of some other key: the text wins.
+        const QList<qint16> fromFull = typedCodes(key(full, 16 + X), COURSE_K);
+        const QList<qint16> fromHalf = typedCodes(key(half, 16 + X), COURSE_K);
+        QCOMPARE(fromFull, QList<qint16>{qint16(byteOf(place.kana))});
+        QCOMPARE(fromHalf, fromFull);
+        reached << fromFull.first();
+    }
+    QCOMPARE(reached.size(), KANA_COUNT);
+    // Voiced forms have no single byte; the spacing voicing marks do.
+    QCOMPARE(typedCodes(key(QStringLiteral("゛")), COURSE_K), QList<qint16>{0xDE});
+    QCOMPARE(kanaByte(U'ガ'), quint8(0));
+    QCOMPARE(kanaByte(U'ヴ'), quint8(0));
+}
+
+void KeyMappingTest::usKeyboardPlacesOfRoAndLongVowel()
+{
+    QCOMPARE(typedCodes(key(QStringLiteral("`"), 41 + X), COURSE_K), QList<qint16>{0xDB});  // ﾛ
+    QCOMPARE(typedCodes(key(QStringLiteral("_"), 12 + X, 0, true), COURSE_K), QList<qint16>{0xB0});  // ｰ
+    QCOMPARE(typedCodes(key(QStringLiteral("-"), 12 + X), COURSE_K), QList<qint16>{0xCE});  // ﾎ
+    // On a JIS board both \ keys type the same text; only the place tells ﾛ from ｰ.
+    QCOMPARE(typedCodes(key(QStringLiteral("\\"), 89 + X), COURSE_K), QList<qint16>{0xDB});
+    QCOMPARE(typedCodes(key(QStringLiteral("\\"), 124 + X), COURSE_K), QList<qint16>{0xB0});
+}
+
+void KeyMappingTest::qtKeyCodeWhereNoScanCodeIsKnown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("q") << "q" << int(Qt::Key_Q) << false << byteOf("ﾀ");
+    QTest::newRow("shift+e") << "E" << int(Qt::Key_E) << true << byteOf("ｨ");
+    QTest::newRow("shift+3 as #") << "#" << int(Qt::Key_NumberSign) << true << byteOf("ｧ");
+    QTest::newRow("shift+0 as )") << ")" << int(Qt::Key_ParenRight) << true << byteOf("ｦ");
+    QTest::newRow("0") << "0" << int(Qt::Key_0) << false << byteOf("ﾜ");
+    QTest::newRow("apostrophe") << "'" << int(Qt::Key_Apostrophe) << false << byteOf("ｹ");
+    QTest::newRow("shift+minus as _") << "_" << int(Qt::Key_Underscore) << true << byteOf("ｰ");
+    QTest::newRow("grave") << "`" << int(Qt::Key_QuoteLeft) << false << byteOf("ﾛ");
+    QTest::newRow("yen") << "¥" << int(Qt::Key_yen) << false << byteOf("ｰ");
+}
+
+void KeyMappingTest::qtKeyCodeWhereNoScanCodeIsKnown()
+{
+    QFETCH(QString, text);
+    QFETCH(int, qtKey);
+    QFETCH(bool, shift);
+    QFETCH(int, expected);
+    QCOMPARE(typedCodes(key(text, 0, qtKey, shift), COURSE_K), QList<qint16>{qint16(expected)});
+}
+
+void KeyMappingTest::otherCoursesJudgeTheTypedCharacter_data()
+{
+    QTest::addColumn<int>("course");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<QList<qint16>>("codes");
+    QTest::newRow("alphabet: q stays q") << int(COURSE_A) << "q" << quint32(16 + X) << QList<qint16>{'q'};
+    QTest::newRow("alphabet: kana text still its byte")
+        << int(COURSE_A) << "タ" << quint32(16 + X) << QList<qint16>{0xC0};
+    QTest::newRow("ten-key: the digit") << int(COURSE_T) << "7" << quint32(8 + X) << QList<qint16>{'7'};
+    QTest::newRow("katakana: space is a space") << int(COURSE_K) << " " << quint32(57 + X) << QList<qint16>{32};
+    QTest::newRow("katakana: Enter") << int(COURSE_K) << "\r" << quint32(28 + X) << QList<qint16>{13};
+    QTest::newRow("katakana: Ctrl+Q is no kana") << int(COURSE_K) << "\x11" << quint32(16 + X) << QList<qint16>{17};
+    QTest::newRow("Backspace") << int(COURSE_A) << "\b" << quint32(14 + X) << QList<qint16>{8};
+    QTest::newRow("Esc") << int(COURSE_T) << "\x1b" << quint32(1 + X) << QList<qint16>{27};
+    QTest::newRow("a full-width letter: its two bytes")
+        << int(COURSE_A) << "Ａ" << quint32(30 + X) << QList<qint16>{qint16(0x8260)};
+    QTest::newRow("a character Shift-JIS lacks: ?") << int(COURSE_T) << "é" << quint32(0) << QList<qint16>{'?'};
+    QTest::newRow("two characters: two codes") << int(COURSE_T) << "12" << quint32(0) << QList<qint16>{'1', '2'};
+    QTest::newRow("a key that types nothing") << int(COURSE_K) << "" << quint32(50 + X) << QList<qint16>{};
+}
+
+void KeyMappingTest::otherCoursesJudgeTheTypedCharacter()
+{
+    QFETCH(int, course);
+    QFETCH(QString, text);
+    QFETCH(quint32, scanCode);
+    QFETCH(QList<qint16>, codes);
+    QCOMPARE(typedCodes(key(text, scanCode), qint16(course)), codes);
+}
+
+void KeyMappingTest::keypadDigitsInTheTenKeyCourse()
+{
+    // Num Lock on: the keypad types its digit, also in the katakana course.
+    QCOMPARE(typedCodes(key(QStringLiteral("5"), 84, 0, false, true), COURSE_T), QList<qint16>{'5'});
+    QCOMPARE(typedCodes(key(QStringLiteral("5"), 84, 0, false, true), COURSE_K), QList<qint16>{'5'});
+    // Num Lock off: no text, but the ten-key course still takes the digit.
+    const int keypadEvdev[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+    for (int digit = 0; digit <= 9; ++digit)
+        QCOMPARE(typedCodes(key(QString(), quint32(keypadEvdev[digit]) + X, 0, false, true), COURSE_T),
+                 QList<qint16>{qint16('0' + digit)});
+    QCOMPARE(typedCodes(key(QString(), 76 + X, 0, false, true), COURSE_A), QList<qint16>{});
+}
+
+void KeyMappingTest::keyDownCodes()
+{
+    QCOMPARE(keyDownCode(Qt::Key_Escape), qint16(27));
+    QCOMPARE(keyDownCode(Qt::Key_Return), qint16(13));
+    QCOMPARE(keyDownCode(Qt::Key_Q), qint16('Q'));
+    QCOMPARE(keyDownCode(Qt::Key_F1), qint16(0));
+}
+
+QTEST_APPLESS_MAIN(KeyMappingTest)
+#include "tst_keymapping.moc"

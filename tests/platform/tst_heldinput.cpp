@@ -1,0 +1,108 @@
+// The wait of the game under a real X server: keys typed while it lasts are
+// not delivered during it, and arrive afterwards, all of them, in order;
+// the window goes on painting meanwhile.
+
+#include "platform/inputhold.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace std::chrono;
+
+namespace {
+
+class Recorder : public QWidget
+{
+public:
+    QString typed;
+    QString typedDuringHold;
+    int paintsDuringHold = 0;
+    bool holding = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        typed += event->text();
+        if (holding)
+            typedDuringHold += event->text();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (holding)
+            ++paintsDuringHold;
+    }
+};
+
+// Gives a window the X keyboard focus; without a window manager nobody else does.
+void focusThroughX(WId window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Types through the X server, as a keyboard would.
+void typeThroughX(const char *letters)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    for (const char *c = letters; *c; ++c) {
+        const KeyCode code = XKeysymToKeycode(display, KeySym(XK_a + (*c - 'a')));
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+}  // namespace
+
+class HeldInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keysTypedDuringAHoldArriveAfterItInOrder();
+};
+
+void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QFAIL("this test needs a real X server (run it through its Xvfb wrapper)");
+    Recorder window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    focusThroughX(window.winId());
+    window.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTimer::singleShot(50, &window, [] { typeThroughX("kestrava"); });
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+    repaint.start(20);
+
+    InputHold hold;
+    hold.arm();
+    window.holding = true;
+    hold.hold(milliseconds(500));
+    window.holding = false;
+    repaint.stop();
+
+    QVERIFY(window.typed.isEmpty());
+    QTRY_COMPARE(window.typed, QStringLiteral("kestrava"));
+    QCOMPARE(window.typedDuringHold, QString());
+    QVERIFY(window.paintsDuringHold > 0);
+}
+
+QTEST_MAIN(HeldInputTest)
+#include "tst_heldinput.moc"
