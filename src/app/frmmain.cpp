@@ -5,6 +5,7 @@
 
 #include "app/centring.h"
 #include "app/controls/clicklabel.h"
+#include "app/controls/clientarea.h"
 #include "app/controls/picturebox.h"
 #include "app/fonts.h"
 #include "app/globals.h"
@@ -128,10 +129,9 @@ frmMain::~frmMain() = default;
 
 void frmMain::createControls()
 {
-    m_client = new QWidget(this);
+    m_client = new ClientArea(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(twipsToPixels(CLIENT_WIDTH_TWIPS), twipsToPixels(CLIENT_HEIGHT_TWIPS));
-    m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
     // The layout is absolute: the window keeps the size that holds its controls.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -172,6 +172,8 @@ void frmMain::createControls()
     picHighScore->setObjectName(QStringLiteral("picHighScore"));
     picHighScore->setGeometry(fieldRect);
     picHighScore->setFont(japaneseFont(9));
+    // The table is cleared before every drawing, never erased by redrawing.
+    picHighScore->setAntialiasedText(true);
     picHighScore->raise();
 
     cmdStart = new QPushButton(QStringLiteral("Start"), m_client);
@@ -296,14 +298,12 @@ void frmMain::showEvent(QShowEvent *event)
 
 QColor frmMain::backColor() const
 {
-    return m_client->palette().color(QPalette::Window);
+    return m_client->backColor();
 }
 
 void frmMain::setBackColor(const QColor &color)
 {
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, color);
-    m_client->setPalette(palette);
+    m_client->setBackColor(color);
 }
 
 void frmMain::setDefaultButton(QPushButton *button)

@@ -10,6 +10,7 @@
 #include <chrono>
 
 class ClickLabel;
+class ClientArea;
 class Dialogs;
 class PictureBox;
 class SoundPort;
@@ -224,7 +225,7 @@ private:
     bool m_tickPending = false;
     bool m_pendingTickQueued = false;
     std::chrono::nanoseconds m_nextTickDue{0};
-    QWidget *m_client = nullptr;
+    ClientArea *m_client = nullptr;
     QPushButton *m_defaultButton = nullptr;
     bool m_keyPreview = false;
     bool m_centredAfterShow = false;

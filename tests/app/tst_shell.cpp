@@ -184,8 +184,15 @@ void ShellTest::backgroundColourShowsThroughLabelsOnly()
     m_fixture->dialogs.colorChoices = {QColor(200, 100, 0)};
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QList<QWidget *> ownColours = {w->HScroll1, w->HScroll4, w->cmdQuit, w->cmdStart};
+    QList<QImage> before;
+    for (QWidget *control : ownColours)
+        before << control->grab().toImage();
     w->mnuChangeBackColor->trigger();
     const QImage shot = w->centralWidget()->grab().toImage();
+    // Sliders and buttons look exactly as before, their outlines included.
+    for (qsizetype i = 0; i < ownColours.size(); ++i)
+        QVERIFY2(ownColours[i]->grab().toImage() == before[i], qPrintable(ownColours[i]->objectName()));
     // Behind a caption (in a gap between its letters), the window colour.
     const QRect caption = w->lblSc->geometry();
     QCOMPARE(QColor(shot.pixel(caption.right() - 1, caption.top() + 1)), QColor(200, 100, 0));
