@@ -38,6 +38,7 @@ void PictureBox::cls()
     m_canvas = blankCanvas();
     m_currentX = 0.0;
     m_currentY = 0.0;
+    m_drawnTexts.clear();
     update();
 }
 
@@ -83,6 +84,7 @@ void PictureBox::printPart(const QString &text)
     painter.drawText(topLeft + QPointF(0, QFontMetricsF(drawingFont).ascent()), text);
     painter.end();
 
+    m_drawnTexts.append({m_currentX, m_currentY, text});
     m_currentX += textWidth(text);
     update();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 // A drawing surface with its own background and drawing colour and a user
@@ -54,6 +55,16 @@ public:
     void tabToColumn(int column);
     void endLine();
 
+    // The texts drawn since the surface was last cleared, with the drawing
+    // position each started at: what the surface says, for assistive tools
+    // and for checking what was drawn.
+    struct DrawnText
+    {
+        double x, y;
+        QString text;
+    };
+    const QList<DrawnText> &drawnTexts() const { return m_drawnTexts; }
+
     // Text is drawn without anti-aliasing unless switched on here: only then
     // does drawing the same text again in the background colour erase it
     // pixel for pixel.
@@ -81,4 +92,5 @@ private:
     double m_currentX = 0.0;
     double m_currentY = 0.0;
     bool m_antialiased = false;
+    QList<DrawnText> m_drawnTexts;
 };
