@@ -60,6 +60,16 @@ private slots:
     void printEntryDoesNothing();
 
 private:
+    // The view is closed and everything it disabled is back.
+    void verifyClosed()
+    {
+    QVERIFY(!w->mnuHighScore->isChecked());
+    QVERIFY(w->picHighScore->isHidden());
+    QVERIFY(!w->highScoreShown);
+    QVERIFY(!w->keyPreview());
+    QVERIFY(commandsEnabled());
+    QVERIFY(w->mnuHighScore->isEnabled());
+    }
     bool commandsEnabled() const
     {
         return w->cmdStart->isEnabled() && w->cmdQuit->isEnabled() && w->mnuStart->isEnabled()
@@ -138,12 +148,7 @@ void HighScoreViewTest::menuEntryShowsAndHidesTheView()
     QVERIFY(w->mnuHighScore->isEnabled());
 
     w->mnuHighScore->trigger();
-    QVERIFY(!w->mnuHighScore->isChecked());
-    QVERIFY(w->picHighScore->isHidden());
-    QVERIFY(!w->highScoreShown);
-    QVERIFY(!w->keyPreview());
-    QVERIFY(commandsEnabled());
-    QVERIFY(w->mnuHighScore->isEnabled());
+    verifyClosed();
 }
 
 void HighScoreViewTest::escapeClosesTheViewOnly()
@@ -157,12 +162,7 @@ void HighScoreViewTest::escapeClosesTheViewOnly()
     typeKey(w, Qt::Key_A, QStringLiteral("a"));
     QCOMPARE(int(w->missCount), 0);
     typeKey(w, Qt::Key_Escape, QStringLiteral("\x1b"));
-    QVERIFY(!w->mnuHighScore->isChecked());
-    QVERIFY(w->picHighScore->isHidden());
-    QVERIFY(!w->highScoreShown);
-    QVERIFY(!w->keyPreview());
-    QVERIFY(commandsEnabled());
-    QVERIFY(w->mnuHighScore->isEnabled());
+    verifyClosed();
 }
 
 void HighScoreViewTest::showingAgainDrawsTheNewRanking()
