@@ -1,0 +1,3 @@
+#include "game/gamelog.h"
+
+Q_LOGGING_CATEGORY(lcGame, "kestrava.game", QtWarningMsg)
