@@ -19,8 +19,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <array>
-
 namespace {
 
 // The client area holds every control with the high-score frame's side
@@ -30,6 +28,22 @@ constexpr int CLIENT_HEIGHT_TWIPS = 5295;
 
 constexpr double FRAME_POINTS = 13.5;
 constexpr double BUTTON_POINTS = 13.5;
+
+// A control's rectangle as designed, in twips, inside the window or its frame.
+struct Place
+{
+    int left, top, width, height;
+};
+
+// A control named and placed as designed, in its font.
+template <class Widget>
+Widget *designed(Widget *widget, const char *name, const Place &place, const QFont &font)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsRect(place.left, place.top, place.width, place.height));
+    widget->setFont(font);
+    return widget;
+}
 
 // The options that unselect one another explicitly: the two sounds, and each
 // course's column of three levels.
@@ -52,8 +66,8 @@ struct frmOpenFile::OptionDesign
     const char *name;
     const char *caption;
     Group group;
-    int left, top, width, height;  // twips, inside the option's frame
-    qint16 code;                   // what fileChoice becomes when it is selected
+    Place place;
+    qint16 code;  // what fileChoice becomes when it is selected
     void (frmOpenFile::*handler)();
 };
 
@@ -62,9 +76,8 @@ struct frmOpenFile::ColumnDesign
     ClickLabel *frmOpenFile::*label;
     const char *name;
     const char *caption;
-    int left, top, width, height;  // twips, inside the high-score frame
+    Place place;
     Group group;
-    qint16 firstCode;              // the code of the column's 初級
     void (frmOpenFile::*disable)();
     void (frmOpenFile::*click)();
 };
@@ -76,27 +89,27 @@ using Column = frmOpenFile::ColumnDesign;
 
 // The eleven options in the order ClearAllChoices goes through them.
 const Option kOptions[] = {
-    {&frmOpenFile::optSound1, "optSound1", "正答の音", Group::Sound, 480, 360, 1455, 615,
+    {&frmOpenFile::optSound1, "optSound1", "正答の音", Group::Sound, {480, 360, 1455, 615},
      FILE_CHOICE_HIT_SOUND, &frmOpenFile::optSound1_Click},
-    {&frmOpenFile::optSound2, "optSound2", "落下の音", Group::Sound, 2400, 360, 1575, 615,
+    {&frmOpenFile::optSound2, "optSound2", "落下の音", Group::Sound, {2400, 360, 1575, 615},
      FILE_CHOICE_CRASH_SOUND, &frmOpenFile::optSound2_Click},
-    {&frmOpenFile::optA1, "optA1", "初級", Group::Alphabet, 360, 840, 855, 495, 1, &frmOpenFile::optA1_Click},
-    {&frmOpenFile::optA2, "optA2", "中級", Group::Alphabet, 360, 1440, 855, 495, 2, &frmOpenFile::optA2_Click},
-    {&frmOpenFile::optA3, "optA3", "上級", Group::Alphabet, 360, 2040, 855, 495, 3, &frmOpenFile::optA3_Click},
-    {&frmOpenFile::optK1, "optK1", "初級", Group::Katakana, 2160, 840, 855, 495, 4, &frmOpenFile::optK1_Click},
-    {&frmOpenFile::optK2, "optK2", "中級", Group::Katakana, 2160, 1440, 855, 495, 5, &frmOpenFile::optK2_Click},
-    {&frmOpenFile::optK3, "optK3", "上級", Group::Katakana, 2160, 2040, 855, 495, 6, &frmOpenFile::optK3_Click},
-    {&frmOpenFile::optT1, "optT1", "初級", Group::TenKey, 3720, 840, 855, 495, 7, &frmOpenFile::optT1_Click},
-    {&frmOpenFile::optT2, "optT2", "中級", Group::TenKey, 3720, 1440, 855, 495, 8, &frmOpenFile::optT2_Click},
-    {&frmOpenFile::optT3, "optT3", "上級", Group::TenKey, 3720, 2040, 855, 495, 9, &frmOpenFile::optT3_Click},
+    {&frmOpenFile::optA1, "optA1", "初級", Group::Alphabet, {360, 840, 855, 495}, 1, &frmOpenFile::optA1_Click},
+    {&frmOpenFile::optA2, "optA2", "中級", Group::Alphabet, {360, 1440, 855, 495}, 2, &frmOpenFile::optA2_Click},
+    {&frmOpenFile::optA3, "optA3", "上級", Group::Alphabet, {360, 2040, 855, 495}, 3, &frmOpenFile::optA3_Click},
+    {&frmOpenFile::optK1, "optK1", "初級", Group::Katakana, {2160, 840, 855, 495}, 4, &frmOpenFile::optK1_Click},
+    {&frmOpenFile::optK2, "optK2", "中級", Group::Katakana, {2160, 1440, 855, 495}, 5, &frmOpenFile::optK2_Click},
+    {&frmOpenFile::optK3, "optK3", "上級", Group::Katakana, {2160, 2040, 855, 495}, 6, &frmOpenFile::optK3_Click},
+    {&frmOpenFile::optT1, "optT1", "初級", Group::TenKey, {3720, 840, 855, 495}, 7, &frmOpenFile::optT1_Click},
+    {&frmOpenFile::optT2, "optT2", "中級", Group::TenKey, {3720, 1440, 855, 495}, 8, &frmOpenFile::optT2_Click},
+    {&frmOpenFile::optT3, "optT3", "上級", Group::TenKey, {3720, 2040, 855, 495}, 9, &frmOpenFile::optT3_Click},
 };
 
 const Column kColumns[] = {
-    {&frmOpenFile::lblA, "lblA", "アルファベット", 120, 480, 1695, 255, Group::Alphabet, 1,
+    {&frmOpenFile::lblA, "lblA", "アルファベット", {120, 480, 1695, 255}, Group::Alphabet,
      &frmOpenFile::DisableAlphabetColumn, &frmOpenFile::lblA_Click},
-    {&frmOpenFile::lblK, "lblK", "カタカナ", 2160, 480, 975, 255, Group::Katakana, 4,
+    {&frmOpenFile::lblK, "lblK", "カタカナ", {2160, 480, 975, 255}, Group::Katakana,
      &frmOpenFile::DisableKatakanaColumn, &frmOpenFile::lblK_Click},
-    {&frmOpenFile::lblT, "lblT", "テンキー", 3720, 480, 975, 255, Group::TenKey, 7,
+    {&frmOpenFile::lblT, "lblT", "テンキー", {3720, 480, 975, 255}, Group::TenKey,
      &frmOpenFile::DisableTenKeyColumn, &frmOpenFile::lblT_Click},
 };
 
@@ -116,11 +129,6 @@ const Column &columnOf(Group group)
     Q_UNREACHABLE();
 }
 
-bool isInColumn(qint16 code, const Column &column)
-{
-    return code >= column.firstCode && code < column.firstCode + 3;
-}
-
 // Options in one frame exclude one another, and Qt will not let the checked
 // one of such a group be unchecked; lifting the exclusion for the moment does.
 // Unselecting runs no handler: they answer selection only.
@@ -133,9 +141,9 @@ void unselect(QRadioButton *option)
     option->setAutoExclusive(true);
 }
 
-// Tab enters a frame's options at the selected one, as on the desktops the
-// game was designed for; with none selected, at the first that is enabled.
-// (Qt itself only moves the frame's tab stop to an option that takes the focus.)
+// Tab enters a frame's options at the selected one, the usual rule for a
+// group of options; with none selected, at the first that is enabled. (Qt
+// itself moves a group's tab stop only to an option that takes the focus.)
 void moveTabStop(QWidget *frame, const QRadioButton *selected)
 {
     for (QRadioButton *option : frame->findChildren<QRadioButton *>()) {
@@ -161,41 +169,29 @@ void frmOpenFile::createControls()
 {
     setFixedSize(twipsToPixels(CLIENT_WIDTH_TWIPS), twipsToPixels(CLIENT_HEIGHT_TWIPS));
 
-    fraSoundFile = new QGroupBox(QStringLiteral("サウンドファイル"), this);
-    fraSoundFile->setObjectName(QStringLiteral("fraSoundFile"));
-    fraSoundFile->setGeometry(twipsRect(600, 240, 4215, 1215));
-    fraHSDataFile = new QGroupBox(QStringLiteral("ハイスコアファイル"), this);
-    fraHSDataFile->setObjectName(QStringLiteral("fraHSDataFile"));
-    fraHSDataFile->setGeometry(twipsRect(240, 1680, 4935, 2655));
-    for (QGroupBox *frame : {fraSoundFile, fraHSDataFile})
-        frame->setFont(japaneseFont(FRAME_POINTS));
+    const QFont frameFont = japaneseFont(FRAME_POINTS);
+    fraSoundFile = designed(new QGroupBox(QStringLiteral("サウンドファイル"), this), "fraSoundFile",
+                            {600, 240, 4215, 1215}, frameFont);
+    fraHSDataFile = designed(new QGroupBox(QStringLiteral("ハイスコアファイル"), this), "fraHSDataFile",
+                             {240, 1680, 4935, 2655}, frameFont);
 
     for (const Column &design : kColumns) {
         auto *label = new ClickLabel(fraHSDataFile);
-        label->setObjectName(QString::fromLatin1(design.name));
         label->setText(QString::fromUtf8(design.caption));
-        label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
-        label->setFont(defaultFont());
-        this->*design.label = label;
+        this->*design.label = designed(label, design.name, design.place, defaultFont());
     }
 
     for (const Option &design : kOptions) {
-        auto *option = new QRadioButton(QString::fromUtf8(design.caption),
-                                        design.group == Group::Sound ? fraSoundFile : fraHSDataFile);
-        option->setObjectName(QString::fromLatin1(design.name));
-        option->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
-        option->setFont(defaultFont());
-        this->*design.member = option;
+        QWidget *frame = design.group == Group::Sound ? fraSoundFile : fraHSDataFile;
+        this->*design.member = designed(new QRadioButton(QString::fromUtf8(design.caption), frame),
+                                        design.name, design.place, defaultFont());
     }
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(840, 4560, 1335, 495));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twipsRect(3240, 4560, 1335, 495));
-    for (QPushButton *button : {cmdOK, cmdCancel})
-        button->setFont(latinFont(BUTTON_POINTS));
+    const QFont buttonFont = latinFont(BUTTON_POINTS);
+    cmdOK = designed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {840, 4560, 1335, 495},
+                     buttonFont);
+    cmdCancel = designed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
+                         {3240, 4560, 1335, 495}, buttonFont);
 
     // Frames and labels stay in the chain as designed; they never take the focus.
     const QList<QWidget *> tabOrder = {fraSoundFile, optSound1, optSound2, cmdOK, cmdCancel,
@@ -209,8 +205,8 @@ void frmOpenFile::connectHandlers()
 {
     for (const Column &design : kColumns)
         connect(this->*design.label, &ClickLabel::clicked, this, design.click);
-    // Like the option buttons the game was designed with, the handler runs
-    // whenever an option becomes selected, whether by a click, a key or code.
+    // An option's handler runs whenever it becomes selected, whether by a
+    // click, a key or the dialog's own code; never when it is unselected.
     for (const Option &design : kOptions) {
         connect(this->*design.member, &QRadioButton::toggled, this, [this, &design](bool selected) {
             if (selected)
@@ -229,9 +225,10 @@ void frmOpenFile::Form_Load()
     // rests on the other button.
     cmdOK->setDefault(true);
 
-    for (const Column &column : kColumns) {
-        if (isInColumn(fileChoicePreset, column)) {
-            (this->*column.click)();
+    // A high-score file's code opens on its course's column, as a click on its label would.
+    for (const Option &option : kOptions) {
+        if (option.group != Group::Sound && option.code == fileChoicePreset) {
+            (this->*columnOf(option.group).click)();
             return;
         }
     }

@@ -139,11 +139,16 @@ void FileChoiceDialogTest::switchingColumnsClearsTheSelectionButNotTheChoice()
     QCOMPARE(enabledControls(dialog), kLabels + QStringList({"optK1", "optK2", "optK3"}));
     QCOMPARE(selectedOptions(dialog), QStringList{"optK2"});
     QCOMPARE(fileChoice, qint16(5));
+    // The arrow keys still carry the selection from the option that was unselected and selected again.
+    dialog.optK2->setFocus(Qt::TabFocusReason);
+    pressKey(dialog, Qt::Key_Down);
+    QCOMPARE(selectedOptions(dialog), QStringList{"optK3"});
+    QCOMPARE(fileChoice, qint16(6));
 
-    // In a column the preset is not in, nothing is selected again.
+    // In a column the preset is not in, nothing is selected again, and the last pick stands.
     clickOn(dialog.lblA);
     QCOMPARE(selectedOptions(dialog), QStringList{});
-    QCOMPARE(fileChoice, qint16(5));
+    QCOMPARE(fileChoice, qint16(6));
 }
 
 void FileChoiceDialogTest::clearingAllChoicesRunsNoHandler()
