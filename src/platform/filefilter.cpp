@@ -9,12 +9,15 @@ QList<FileFilterEntry> parseFileFilter(const QString &filter)
         entry.description = parts.at(i).trimmed();
         for (const QString &pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString trimmed = pattern.trimmed();
-            entry.patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+            if (!trimmed.isEmpty())
+                entry.patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
         }
-        if (entry.description.isEmpty() && entry.patterns.isEmpty())
-            continue;
+        // An entry that matches nothing would only show a blank list.
         if (entry.patterns.isEmpty())
-            entry.patterns << QStringLiteral("*");
+            continue;
+        // A list line must say something: without a description it shows what it matches.
+        if (entry.description.isEmpty())
+            entry.description = parts.at(i + 1).trimmed();
         entries << entry;
     }
     return entries;

@@ -17,6 +17,7 @@ struct FileFilterEntry
 
 // Splits a filter text of description|pattern pairs ("DataFile(*.dat)|*.dat|
 // All files(*.*)|*.*"). Patterns within one pair are separated by ";". A
-// trailing "|" or a description without its pattern adds nothing. The
-// pattern "*.*" means every file, also those without a dot in their name.
+// trailing "|" or a description without a pattern adds nothing; patterns
+// without a description are described by their own text. The pattern "*.*"
+// means every file, also those without a dot in their name.
 QList<FileFilterEntry> parseFileFilter(const QString &filter);
