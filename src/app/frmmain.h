@@ -205,6 +205,7 @@ private:
     void showCounters();
     HighScoreTable defaultTableOfCurrent() const;
     void writeHighScoreTable();
+    void tellSaveFailure(const QString &reason);
 
     // Every wait of the game goes through here: a tick never runs inside a
     // wait, and one that fell due meanwhile runs once right after it.
@@ -221,6 +222,7 @@ private:
     Dialogs &m_dialogs;
     TimePort &m_time;
     SoundPort &m_sound;
+    QString m_unreadableHsFile;  // the ranking file last loaded, if it could not be read
     bool m_holding = false;
     bool m_tickPending = false;
     bool m_pendingTickQueued = false;

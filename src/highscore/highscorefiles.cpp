@@ -56,25 +56,37 @@ void frmMain::LoadHighScoreTable()
     hsTable = read.table;
     hsNewTable = hsTable.entries;
     lowestRankedScore = roundedScoreValue(hsTable.entries.back().score);
+    m_unreadableHsFile = read.status == HighScoreFileRead::Status::Unreadable ? hsFileName : QString();
 }
 
 void frmMain::SaveHighScoreTable()
 {
     hsTable.entries = hsNewTable;
+    // A ranking that could not be read is still somebody's ranking: a new
+    // entry must not silently replace it with the default one. (A reset,
+    // which the player confirms, may.)
+    if (!m_unreadableHsFile.isEmpty() && m_unreadableHsFile == hsFileName) {
+        tellSaveFailure(QStringLiteral("読めなかったファイルなので、上書きしません。"));
+        return;
+    }
     writeHighScoreTable();
 }
 
 void frmMain::writeHighScoreTable()
 {
+    const QString error = writeHighScoreFile(hsFileName, hsTable);
+    if (!error.isEmpty())
+        tellSaveFailure(error);
+}
+
+void frmMain::tellSaveFailure(const QString &reason)
+{
     // A failed save must not lose the game silently; the full path tells the
     // player which folder could not be written.
-    const QString error = writeHighScoreFile(hsFileName, hsTable);
-    if (!error.isEmpty()) {
-        m_dialogs.messageBox(QStringLiteral("ハイスコアを保存できませんでした。") + CR + CR
-                                 + QDir::toNativeSeparators(QFileInfo(hsFileName).absoluteFilePath())
-                                 + CR + error,
-                             QStringLiteral("ハイスコア ファイル"), Dialogs::Buttons::Ok);
-    }
+    m_dialogs.messageBox(QStringLiteral("ハイスコアを保存できませんでした。") + CR + CR
+                             + QDir::toNativeSeparators(QFileInfo(hsFileName).absoluteFilePath())
+                             + CR + reason,
+                         QStringLiteral("ハイスコア ファイル"), Dialogs::Buttons::Ok);
 }
 
 void frmMain::ResetHighScoreFile()

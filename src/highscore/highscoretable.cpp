@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -62,6 +64,23 @@ HighScoreTable asRead(const HighScoreTable &table)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// What stands at a path, as far as reading and writing a ranking cares.
+enum class PathKind { Missing, RegularFile, Directory, Pipe, Device };
+
+PathKind pathKind(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return PathKind::Missing;
+    if (S_ISREG(status.st_mode))
+        return PathKind::RegularFile;
+    if (S_ISDIR(status.st_mode))
+        return PathKind::Directory;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return PathKind::Pipe;
+    return PathKind::Device;
 }
 
 } // namespace
@@ -194,6 +213,9 @@ HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &f
         result.error = why.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : why;
         return result;
     };
+    // Opening a pipe waits for a writer that may never come.
+    if (pathKind(path) == PathKind::Pipe)
+        return unreadable(QStringLiteral("%1 is a pipe, not a file").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(file.errorString());
 
@@ -224,6 +246,19 @@ HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &f
 
 QString writeHighScoreFile(const QString &path, const HighScoreTable &table)
 {
+    // The new ranking replaces the old file by a rename, which would also
+    // replace a pipe or a device node standing at the path: only ever replace
+    // a regular file (or make a new one).
+    switch (pathKind(path)) {
+    case PathKind::Missing:
+    case PathKind::RegularFile:
+        break;
+    case PathKind::Directory:
+        return QStringLiteral("%1 is a folder, not a file").arg(path);
+    case PathKind::Pipe:
+    case PathKind::Device:
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    }
     QSaveFile file(path);
     const auto failure = [&]() {
         const QString why = file.errorString();

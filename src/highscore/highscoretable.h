@@ -73,7 +73,8 @@ struct ParsedHighScores
 };
 ParsedHighScores parseHighScoreFile(const QByteArray &bytes, const HighScoreTable &fallback);
 
-// Reading and writing a file by name.
+// Reading and writing a file by name. A pipe is not read (opening it would
+// wait for a writer); a device is read up to the size cap.
 struct HighScoreFileRead
 {
     enum class Status { Complete, Missing, Unreadable, Short };
@@ -84,5 +85,7 @@ struct HighScoreFileRead
 HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &fallback);
 
 // Replaces the file atomically with the 32 values of `table`. Returns an empty
-// string on success, otherwise the reason it failed; the old file is then left whole.
+// string on success, otherwise the reason it failed; the old file is then left
+// whole. Only a regular file is ever replaced: a folder, a pipe or a device at
+// the path is a failure.
 QString writeHighScoreFile(const QString &path, const HighScoreTable &table);
