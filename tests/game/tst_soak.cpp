@@ -1,0 +1,203 @@
+// Long runs on one window: a thousand whole games in a row must not grow the
+// memory or the open files, and a storm of random keys during games must
+// keep every count consistent.
+
+#include "app/controls/clicklabel.h"
+#include "app/frmmain.h"
+#include "game/gamerules.h"
+#include "support/keys.h"
+#include "support/testfiles.h"
+#include "support/windowfixture.h"
+#include "text/shiftjis.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+qint64 residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// Open files, pipes and sockets. Left out are the event descriptors of Qt's
+// worker threads, which come and go with its pool (it converts large images on
+// several threads) and are bounded by the number of cores.
+int openFiles()
+{
+    int count = 0;
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        if (!fd.symLinkTarget().contains(QLatin1String("anon_inode:[eventfd]")))
+            ++count;
+    return count;
+}
+
+// The text a key could type: letters, digits, kana half and full width,
+// control characters, space, odd Unicode, or nothing.
+QString randomText(QRandomGenerator &random)
+{
+    switch (random.bounded(8)) {
+    case 0: return QString(QChar('a' + random.bounded(26)));
+    case 1: return QString(QChar('A' + random.bounded(26)));
+    case 2: return QString(QChar('0' + random.bounded(10)));
+    case 3: return QString(QChar(0xFF61 + random.bounded(0x3F)));
+    case 4: return QString(QChar(0x30A1 + random.bounded(0x5A)));
+    case 5: return QString(QChar(random.bounded(0x20)));
+    case 6: return QString(QChar(char16_t(random.bounded(0x20, 0xD7FF))));
+    default: return random.bounded(2) ? QStringLiteral(" ") : QString();
+    }
+}
+
+}  // namespace
+
+class SoakTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void thousandGamesGrowNeitherMemoryNorOpenFiles();
+    void keyStormKeepsEveryCountConsistent();
+
+private:
+    void playOneGame(int number);
+    void sendKey(const QString &text, quint32 scanCode, Qt::KeyboardModifiers modifiers);
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    frmMain *w = nullptr;
+    QByteArray m_zeroRanking;
+};
+
+void SoakTest::init()
+{
+    m_zeroRanking = toShiftJis(QStringLiteral("見出し\r\n見出し\r\n"));
+    for (int i = 0; i < 10; ++i)
+        m_zeroRanking += "zero\r\n00/01/01\r\n0\r\n";
+    m_fixture = std::make_unique<WindowFixture>();
+    w = &m_fixture->window;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void SoakTest::cleanup()
+{
+    w = nullptr;
+    m_fixture.reset();
+}
+
+void SoakTest::playOneGame(int number)
+{
+    // Every few games change course or level. Most games score a hit or
+    // more against a ranking of zeros, so a name is asked and the file
+    // rewritten again and again.
+    if (number % 7 == 0)
+        w->lblCourse_Click();
+    if (number % 11 == 0)
+        w->lblLevel_Click();
+    QVERIFY(writeBytes(w->hsFileName, m_zeroRanking));
+    w->LoadHighScoreTable();
+    // The scripted ports keep what they saw; forget it, so that only the
+    // game's own memory is measured.
+    m_fixture->time.draws.clear();
+    m_fixture->time.holds.clear();
+    m_fixture->dialogs.shown.clear();
+    for (int i = 0; i < 20; ++i)
+        m_fixture->time.draws << (i * 0.37 - int(i * 0.37));
+    w->cmdStart->click();
+    for (int hit = 0; hit < number % 4; ++hit)
+        typeKey(w, Qt::Key_unknown, fromShiftJis(w->currentChar));
+    while (w->gameRunning)
+        w->Timer1_Timer();
+}
+
+void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
+{
+    // The default rankings end at 60, so the first games enter every file.
+    for (int game = 1; game <= 100; ++game)
+        playOneGame(game);
+    const qint64 memoryAfterWarmUp = residentKiB();
+    const int filesAfterWarmUp = openFiles();
+    for (int game = 101; game <= 1000; ++game)
+        playOneGame(game);
+    QVERIFY(!w->gameRunning);
+    QVERIFY(w->cmdStart->isEnabled());
+    const qint64 growth = residentKiB() - memoryAfterWarmUp;
+    qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
+          growth, filesAfterWarmUp, openFiles());
+    QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    QCOMPARE(openFiles(), filesAfterWarmUp);
+    // The last game (1000 % 4 = 0 hits) asked no name; the one before did.
+    QCOMPARE(m_fixture->dialogs.shownOf(ScriptedDialogs::Shown::Kind::Message).size(), 1);
+    QCOMPARE(fileBytes(w->hsFileName).count("\r\n"), 32);
+}
+
+void SoakTest::sendKey(const QString &text, quint32 scanCode, Qt::KeyboardModifiers modifiers)
+{
+    // Through the window, as the platform delivers a key: native scan code included.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, scanCode, 0, 0, text);
+    QCoreApplication::sendEvent(w->windowHandle(), &press);
+}
+
+void SoakTest::keyStormKeepsEveryCountConsistent()
+{
+    QRandomGenerator random(20261220);
+    const Qt::KeyboardModifiers modifierChoices[] = {
+        Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+        Qt::KeypadModifier, Qt::ShiftModifier | Qt::KeypadModifier};
+    int games = 0;
+    int hits = 0;
+    for (int key = 0; key < 10000; ++key) {
+        if (!w->gameRunning) {
+            w->cmdStart->click();
+            ++games;
+            if (games % 5 == 0) {
+                w->score = 32760;  // near the top, so some games reach it
+                w->lblScore->setText(QString::number(w->score));
+            }
+        }
+        const qint16 scoreBefore = w->score;
+        const qint16 missesBefore = w->missCount;
+        if (random.bounded(5) == 0) {
+            typeKey(w, Qt::Key_unknown, fromShiftJis(w->currentChar));
+            ++hits;
+        } else {
+            sendKey(randomText(random), quint32(random.bounded(256)),
+                    modifierChoices[random.bounded(int(std::size(modifierChoices)))]);
+        }
+        if (random.bounded(10) == 0 && w->gameRunning)
+            w->Timer1_Timer();
+        if (random.bounded(200) == 0)
+            w->lblCourse_Click();  // the labels stay clickable in a game
+
+        QVERIFY(w->missCount >= 0 && w->missCount <= MISS_LIMIT);
+        QVERIFY(w->score >= 0);
+        if (w->gameRunning) {
+            QVERIFY(w->missCount < MISS_LIMIT);
+            QVERIFY(w->score >= scoreBefore || w->score == 0);  // 0 only after a label click
+            QVERIFY(w->missCount >= missesBefore || w->missCount == 0);
+        }
+        QCOMPARE(w->lblScore->text(), QString::number(w->score));
+        QCOMPARE(w->lblMiss->text(), QString::number(w->missCount));
+        QCOMPARE(w->cmdStart->isEnabled(), !w->gameRunning);
+    }
+    QVERIFY(games > 10);
+    QVERIFY(hits > 1000);
+    QVERIFY(w->bestScoreA1 == 32767 || w->bestScoreK1 == 32767 || w->bestScoreT1 == 32767);
+}
+
+QTEST_MAIN(SoakTest)
+#include "tst_soak.moc"
