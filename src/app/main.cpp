@@ -2,7 +2,7 @@
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
 #include "platform/qttimeport.h"
-#include "platform/soundport.h"
+#include "sound/sdlsound.h"
 #include "text/shiftjis.h"
 
 #include <QApplication>
@@ -44,12 +44,7 @@ int main(int argc, char *argv[])
 
     QtDialogs dialogs;
     QtTimePort time;
-    // Until wave playback lands the game is silent.
-    struct NoSound : SoundPort
-    {
-        void prepare(const QStringList &) override {}
-        void playToEnd(const QString &) override {}
-    } sound;
+    SdlSound sound;
     frmMain window(dialogs, time, sound);
     dialogs.setParent(&window);
     window.show();

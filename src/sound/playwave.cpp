@@ -1,4 +1,5 @@
-// Sound switched on and off from the menu, and the one way the game plays a wave.
+// Wave playback as the game asks for it: the sound menu entry and the one
+// procedure both callers go through.
 
 #include "app/frmmain.h"
 #include "app/globals.h"
@@ -6,17 +7,22 @@
 
 #include <QAction>
 
-void frmMain::PlayWave(const QString &fileName, qint16)
+void frmMain::PlayWave(const QString &fileName, qint16 flags)
 {
-    // Flags 0 is the only kind of play the game asks for: to the end, synchronously.
-    if (soundOn)
-        playHeld(fileName);
+    // The game only ever asks for flags 0: play to the end before returning,
+    // with the default sound when the file cannot be played. That is the
+    // only way the sound port plays.
+    Q_UNUSED(flags)
+    if (!soundOn)
+        return;
+    playHeld(fileName);
 }
 
 void frmMain::mnuSoundMode_Click()
 {
     mnuSoundMode->setChecked(!mnuSoundMode->isChecked());
     soundOn = mnuSoundMode->isChecked();
+    // The device opens and both sounds are decoded now, not at the first hit.
     if (soundOn)
         m_sound.prepare({hitSoundFile, crashSoundFile});
 }

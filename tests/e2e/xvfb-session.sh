@@ -4,23 +4,25 @@
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_display() {
-  local n
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      E2E_DISPLAY=":$n"
-      break
-    fi
-  done
-  [ -n "${E2E_DISPLAY:-}" ] || e2e_fail "no free X display number"
-  Xvfb "$E2E_DISPLAY" -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and tells it through a pipe, so
+  # tests started side by side never race for the same one.
+  local numbers
+  numbers="$(mktemp -u)"
+  mkfifo "$numbers"
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$numbers" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
+  local n=""
+  read -r -t 20 n <"$numbers" || true
+  rm -f "$numbers"
+  [ -n "$n" ] || e2e_fail "Xvfb did not start"
+  E2E_DISPLAY=":$n"
   export DISPLAY="$E2E_DISPLAY"
   local i
   for i in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.1
   done
-  e2e_fail "Xvfb did not start on $E2E_DISPLAY"
+  e2e_fail "Xvfb did not answer on $E2E_DISPLAY"
 }
 
 stop_display() {

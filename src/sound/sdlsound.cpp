@@ -1,0 +1,221 @@
+#include "sound/sdlsound.h"
+
+#include "sound/mixerlibrary.h"
+#include "sound/synthesis.h"
+#include "sound/wavefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <atomic>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every sound plays on this one channel: the game never plays two at once.
+constexpr int kChannel = 0;
+
+// A small device buffer, so that the end the mixer reports is close to the
+// end that is heard: 512 frames are 11.6 ms at 44.1 kHz. With 256 a loaded
+// machine let PulseAudio run dry now and then, and the sound broke up.
+constexpr int kBufferFrames = 512;
+constexpr int kFrequency = 44100;
+
+// What the audio server adds to the device buffer before the last sample is
+// heard (measured with PulseAudio and a 512-frame buffer: the end is heard
+// 14 to 18 ms after the mixer reports it).
+constexpr auto kServerLatency = 7ms;
+
+// How much later than its own length a sound may end before the wait gives
+// up on it and the game goes on: a sound starts up to 150 ms after the call
+// (measured with PulseAudio; longer only while a freshly started server
+// settles, when a sound may be cut rather than hold the game).
+constexpr auto kStartAllowance = 500ms;
+
+// A wave file larger than this is not decoded: it would hold the game for
+// minutes and take hundreds of megabytes. The default sound plays instead.
+constexpr qint64 kLargestFile = 32 * 1024 * 1024;
+
+const char kBellName[] = "sounds/freedesktop/stereo/bell.oga";
+
+// The wait that the finished callback ends. SDL_mixer gives the callback no
+// context, and only one player can have the device.
+std::atomic<InputHold *> g_finishedHold{nullptr};
+
+}  // namespace
+
+SdlSound::SdlSound() = default;
+
+SdlSound::~SdlSound()
+{
+    closeDevice();
+}
+
+void SdlSound::prepare(const QStringList &files)
+{
+    if (m_device != Device::Open)
+        openDevice();
+    if (m_device != Device::Open)
+        return;
+    defaultSound();
+    for (const QString &file : files)
+        soundFor(file);
+}
+
+void SdlSound::playToEnd(const QString &file)
+{
+    // A sound asked for while one plays (from inside the wait) is not played.
+    if (m_playing)
+        return;
+    if (m_device == Device::NotTried)
+        openDevice();
+    if (m_device != Device::Open)
+        return;
+    Mix_Chunk *chunk = soundFor(file);
+    if (!chunk)
+        return;
+
+    m_playing = true;
+    m_hold.arm();
+    if (m_mixer->playChannel(kChannel, chunk, 0) == -1) {
+        qWarning("Cannot play a sound: %s", m_mixer->getError());
+    } else if (m_hold.hold(lengthOf(*chunk) + kStartAllowance)) {
+        m_hold.arm();
+        m_hold.hold(m_heardAfterFinished);
+    } else {
+        // The device is stuck: give the sound up, so the next one starts clean.
+        m_mixer->haltChannel(kChannel);
+    }
+    m_playing = false;
+}
+
+void SdlSound::openDevice()
+{
+    m_device = Device::Failed;
+    m_mixer = MixerLibrary::get();
+    if (!m_mixer)
+        return;
+    InputHold *none = nullptr;
+    if (!g_finishedHold.compare_exchange_strong(none, &m_hold)) {
+        qWarning("Sound is off: another player has the audio device");
+        return;
+    }
+    // Ctrl+C and the session's end keep stopping the game as before.
+    m_mixer->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_mixer->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME,
+                     qPrintable(QCoreApplication::applicationName()));
+    if (m_mixer->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        qWarning("Sound is off: %s", m_mixer->getError());
+        g_finishedHold = nullptr;
+        return;
+    }
+    if (m_mixer->openAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        qWarning("Sound is off: no audio device (%s)", m_mixer->getError());
+        m_mixer->quitSubSystem(SDL_INIT_AUDIO);
+        g_finishedHold = nullptr;
+        return;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    m_mixer->querySpec(&frequency, &format, &channels);
+    m_bytesPerSecond = frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    m_heardAfterFinished = std::chrono::nanoseconds(1000000000LL * kBufferFrames / frequency)
+        + kServerLatency;
+    m_mixer->allocateChannels(1);
+    m_mixer->channelFinished(&SdlSound::channelFinished);
+    m_device = Device::Open;
+}
+
+void SdlSound::closeDevice()
+{
+    if (m_device != Device::Open)
+        return;
+    m_mixer->channelFinished(nullptr);
+    m_mixer->haltChannel(-1);
+    for (const Decoded &decoded : std::as_const(m_decoded))
+        if (decoded.chunk)
+            m_mixer->freeChunk(decoded.chunk);
+    m_decoded.clear();
+    if (m_default)
+        m_mixer->freeChunk(m_default);
+    m_default = nullptr;
+    m_mixer->closeAudio();
+    m_mixer->quitSubSystem(SDL_INIT_AUDIO);
+    g_finishedHold = nullptr;
+    m_device = Device::NotTried;
+}
+
+// Runs on SDL's audio thread with the device locked: it may not call SDL_mixer.
+void SdlSound::channelFinished(int channel)
+{
+    if (channel != kChannel)
+        return;
+    if (InputHold *hold = g_finishedHold.load())
+        hold->release();
+}
+
+Mix_Chunk *SdlSound::soundFor(const QString &file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (!identity)
+        return defaultSound();
+    auto it = m_decoded.find(path);
+    if (it == m_decoded.end() || it->identity != *identity) {
+        if (it != m_decoded.end() && it->chunk)
+            m_mixer->freeChunk(it->chunk);
+        it = m_decoded.insert(path, Decoded{*identity, decodeFile(path, *identity)});
+    }
+    return it->chunk ? it->chunk : defaultSound();
+}
+
+Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identity)
+{
+    if (identity.size > kLargestFile) {
+        qWarning("Playing the default sound for %s: the file is larger than %lld bytes",
+                 qPrintable(path), kLargestFile);
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Playing the default sound for %s: %s", qPrintable(path),
+                 qPrintable(file.errorString()));
+        return nullptr;
+    }
+    Mix_Chunk *chunk = decodeBytes(file.readAll());
+    if (!chunk)
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), m_mixer->getError());
+    return chunk;
+}
+
+Mix_Chunk *SdlSound::decodeBytes(const QByteArray &bytes)
+{
+    SDL_RWops *source = m_mixer->rwFromConstMem(bytes.constData(), int(bytes.size()));
+    return source ? m_mixer->loadWavRw(source, 1) : nullptr;
+}
+
+Mix_Chunk *SdlSound::defaultSound()
+{
+    if (m_default)
+        return m_default;
+    const QString bell =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(kBellName));
+    if (!bell.isEmpty()) {
+        QFile file(bell);
+        if (file.open(QIODevice::ReadOnly))
+            m_default = decodeBytes(file.readAll());
+    }
+    if (!m_default)
+        m_default = decodeBytes(waveFileBytes(carriedBell()));
+    return m_default;
+}
+
+std::chrono::nanoseconds SdlSound::lengthOf(const Mix_Chunk &chunk) const
+{
+    return std::chrono::nanoseconds(1000000000LL * chunk.alen / m_bytesPerSecond);
+}
