@@ -3,6 +3,7 @@
 
 #include "app/frmmain.h"
 #include "app/globals.h"
+#include "game/gamelog.h"
 #include "platform/soundport.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@ void frmMain::PlayWave(const QString &fileName, qint16 flags)
     Q_UNUSED(flags)
     if (!soundOn)
         return;
+    qCDebug(lcGame).noquote() << "play" << fileName;
     playHeld(fileName);
 }
 
@@ -22,6 +24,7 @@ void frmMain::mnuSoundMode_Click()
 {
     mnuSoundMode->setChecked(!mnuSoundMode->isChecked());
     soundOn = mnuSoundMode->isChecked();
+    qCDebug(lcGame, "sound %s", soundOn ? "on" : "off");
     // The device opens and both sounds are decoded now, not at the first hit.
     if (soundOn)
         m_sound.prepare({hitSoundFile, crashSoundFile});

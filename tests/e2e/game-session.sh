@@ -75,6 +75,25 @@ answer_dialog() {
   e2e_fail "the window titled $title did not close"
 }
 
+# enter_file_name TITLE PATH: types a path into the open-file dialog titled
+# TITLE and presses Enter until it closes (the first Enter may only take the
+# completion the dialog offers while the path is typed).
+enter_file_name() {
+  local id
+  id="$(wait_dialog "$1")"
+  [ -n "$id" ] || e2e_fail "no window titled $1 appeared"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  sleep 0.2
+  xdotool type --delay 20 "$2"
+  for i in $(seq 1 6); do
+    sleep 0.5
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || { focus_game; return 0; }
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    xdotool key Return
+  done
+  e2e_fail "the window titled $1 did not close"
+}
+
 # choose_by_menu MENU ENTRY PATTERN: runs a menu entry until the log shows PATTERN once more.
 choose_by_menu() {
   local before attempt
