@@ -59,6 +59,18 @@ wait_dialog() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
 }
 
+# open_by_menu TITLE MENU ENTRY [SUBENTRY]: runs a menu entry until the
+# window titled TITLE is open.
+open_by_menu() {
+  local title="$1" attempt
+  shift
+  for attempt in 1 2 3 4 5; do
+    menu_keys "$@"
+    [ -n "$(wait_dialog "$title" 3)" ] && return 0
+  done
+  e2e_fail "alt+$1 did not open the window titled $title"
+}
+
 # answer_dialog TITLE KEYS...: waits for the window, gives it the keyboard and types.
 answer_dialog() {
   local title="$1" id

@@ -45,13 +45,7 @@ cmp "$work/HSA_LV1.DAT" "$work/expected.DAT" || e2e_fail "the ranking file is no
 echo "ranking entry: Kawasaki recorded as Kawasa with today's date and 3"
 
 # The reset, by access keys, then OK.
-box=""
-for attempt in 1 2 3 4 5; do
-  menu_keys f v n
-  box="$(wait_dialog ハイスコア書き換え 3)"
-  [ -n "$box" ] && break
-done
-[ -n "$box" ] || e2e_fail "the reset did not ask for confirmation"
+open_by_menu ハイスコア書き換え f v n
 answer_dialog ハイスコア書き換え key Return
 for i in $(seq 1 50); do
   cmp -s "$work/HSA_LV1.DAT" "$fixtures/HSA_LV1.reset.DAT" && break

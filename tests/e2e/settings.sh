@@ -58,14 +58,7 @@ done
 echo "background colour: bf0060 behind the labels, the play field still black"
 
 # ファイル > ZOV Mode > ハイスコアファイルの指定: OK keeps alphabet 初級, then the file.
-focus_game
-opened=""
-for attempt in 1 2 3 4 5; do
-  menu_keys f v h
-  opened="$(wait_dialog ファイルを開く 3)"
-  [ -n "$opened" ] && break
-done
-[ -n "$opened" ] || e2e_fail "the file-choice dialog did not open"
+open_by_menu ファイルを開く f v h
 answer_dialog ファイルを開く key Return
 enter_file_name ハイスコアファイルの指定 "$work/mine/MY_RANKING.DAT"
 choose_by_menu c a 'set up course 1 level 1$'
@@ -80,13 +73,7 @@ head -c 200 "$work/mine/MY_RANKING.DAT" | grep -q "^Me" || e2e_fail "the chosen 
 echo "high-score file: the chosen file was read and got the entry"
 
 # ファイル > ZOV Mode > サウンドファイルの指定: 落下の音, then a file of our own.
-opened=""
-for attempt in 1 2 3 4 5; do
-  menu_keys f v s
-  opened="$(wait_dialog ファイルを開く 3)"
-  [ -n "$opened" ] && break
-done
-[ -n "$opened" ] || e2e_fail "the file-choice dialog did not open for the sounds"
+open_by_menu ファイルを開く f v s
 answer_dialog ファイルを開く key --delay 100 Right Return
 enter_file_name サウンドファイルの指定 "$work/mine/BOOM.WAV"
 choose_by_menu m s 'sound on$'
