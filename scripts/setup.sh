@@ -16,6 +16,7 @@ packages=(
   fonts-ipafont-gothic fonts-liberation
   libsdl2-mixer-dev sound-theme-freedesktop pulseaudio pulseaudio-utils
   xvfb xauth xdotool x11-utils imagemagick libc-bin libxtst-dev fonts-dejavu-core
+  desktop-file-utils appstream
 )
 
 missing=()

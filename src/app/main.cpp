@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
-    QApplication::setDesktopFileName(QStringLiteral("kestrava"));
+    QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(applicationIcon());
