@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrava needs that are not yet on this machine,
-# then configures and builds it in build/. Sourced by play.sh and test.sh.
+# then configures and builds it in build/. Run by play.sh, and by test.sh
+# with --tests.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Build tools, Qt 6 Widgets and Test with its Japanese translations (the
-# buttons of the standard dialogs), the fonts the window draws with (a
-# Japanese face for kana and kanji, a serif face for the Latin captions), wave
-# playback (SDL2_mixer, the desktop's bell as the default sound), and what the
-# tests drive the real window and a private audio server with.
+# What the game is built and played with: build tools, Qt 6 Widgets and Test
+# with its Japanese translations (the buttons of the standard dialogs), the
+# fonts the window draws with (a Japanese face for kana and kanji, a serif face
+# for the Latin captions, a face with the replacement mark), the headers of
+# SDL2_mixer (loaded when sound is switched on), the desktop's bell as the
+# default sound, and the X test extension the held-keys test is built with.
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
-  fonts-ipafont-gothic fonts-liberation
-  libsdl2-mixer-dev sound-theme-freedesktop pulseaudio pulseaudio-utils
-  xvfb xauth xdotool x11-utils imagemagick libc-bin libxtst-dev fonts-dejavu-core
-  desktop-file-utils appstream
+  fonts-ipafont-gothic fonts-liberation fonts-dejavu-core
+  libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
 )
+# With --tests, also what the tests run on: a private X server and the tools
+# that drive and look at it, a private audio server, the desktop-entry and
+# AppStream validators, and clang with its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    xvfb xauth xdotool x11-utils imagemagick libc-bin
+    pulseaudio pulseaudio-utils
+    desktop-file-utils appstream
+    clang-14 libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds Kestrava and runs every test. Tests of the window
-# use Qt's offscreen platform; the end-to-end tests start their own Xvfb.
+# use Qt's offscreen platform; the end-to-end tests start their own Xvfb; the
+# fuzzers run last, a minute each, from their own clang build (fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-bash "$here/setup.sh"
+bash "$here/setup.sh" --tests
 cd "$here/../build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+bash "$here/fuzz.sh"

@@ -15,8 +15,13 @@ QByteArray toShiftJis(const QString &text)
 
 QString fromShiftJis(const QByteArray &bytes)
 {
+    // The decoder holds back a lead byte at the very end, waiting for its
+    // trail byte, and then drops it unseen. An LF, which is never a trail
+    // byte, makes it come out as the mark of a byte that does not decode.
     QStringDecoder decoder(kCodecName);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes + '\n');
+    text.chop(1);
+    return text;
 }
 
 bool shiftJisAvailable()

@@ -166,6 +166,11 @@ void KeyMappingTest::otherCoursesJudgeTheTypedCharacter_data()
     QTest::newRow("a full-width letter: its two bytes")
         << int(COURSE_A) << "Ａ" << quint32(30 + X) << QList<qint16>{qint16(0x8260)};
     QTest::newRow("a character Shift-JIS lacks: ?") << int(COURSE_T) << "é" << quint32(0) << QList<qint16>{'?'};
+    // The converter's substitute for U+FFFD decodes back to U+FFFD; it is no character either.
+    QTest::newRow("the replacement character: ?")
+        << int(COURSE_A) << "\uFFFD" << quint32(0) << QList<qint16>{'?'};
+    QTest::newRow("a lone surrogate: ?")
+        << int(COURSE_T) << QString(QChar(0xD800)) << quint32(0) << QList<qint16>{'?'};
     QTest::newRow("two characters: two codes") << int(COURSE_T) << "12" << quint32(0) << QList<qint16>{'1', '2'};
     QTest::newRow("a key that types nothing") << int(COURSE_K) << "" << quint32(50 + X) << QList<qint16>{};
 }

@@ -164,6 +164,9 @@ void RankingTest::viewFieldsOfOddValues_data()
     QTest::newRow("bytes that do not decode") << QByteArray("\x81\x7F\xFF") << QByteArray("26/12/20")
                                               << QByteArray("5") << "\uFFFD\uFFFD\uFFFD"
                                               << "12/20" << "   5";
+    QTest::newRow("a lead byte cut off at the end")
+        << QByteArray("AB\x81") << QByteArray("26/12/20") << QByteArray("5") << "AB\uFFFD"
+        << "12/20" << "   5";
     QTest::newRow("control characters") << QByteArray("a\tb\x1b") << QByteArray("26/12/20")
                                         << QByteArray("5") << "a\uFFFDb\uFFFD" << "12/20" << "   5";
 }
