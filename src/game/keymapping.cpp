@@ -163,15 +163,10 @@ qint16 characterCode(char32_t c)
 {
     if (c < 0x80)
         return qint16(c);
-    // U+FFFD stands for a character lost on the way (a lone surrogate becomes
-    // one too). Shift-JIS has none, yet the converter's substitute FC FC
-    // decodes back to it and would pass for a double-byte character below.
-    if (c == QChar::ReplacementCharacter)
-        return '?';
-    const QByteArray bytes = toShiftJis(QString::fromUcs4(&c, 1));
-    if (bytes.size() == 1 && bytes != "?" && fromShiftJis(bytes) == QString::fromUcs4(&c, 1))
+    const QByteArray bytes = shiftJisCharacter(c);
+    if (bytes.size() == 1)
         return qint16(quint8(bytes[0]));
-    if (bytes.size() == 2 && fromShiftJis(bytes) == QString::fromUcs4(&c, 1))
+    if (bytes.size() == 2)
         return qint16((quint8(bytes[0]) << 8) | quint8(bytes[1]));
     return '?';
 }

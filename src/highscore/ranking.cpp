@@ -29,10 +29,8 @@ QByteArray nameForFile(const QString &name)
             bytes += ' ';
             continue;
         }
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-        const QByteArray encoded = toShiftJis(character);
-        // Only a character that comes back as itself is one Shift-JIS holds.
-        bytes += !encoded.isEmpty() && fromShiftJis(encoded) == character ? encoded : QByteArray("?");
+        const QByteArray encoded = shiftJisCharacter(char32_t(c));
+        bytes += encoded.isEmpty() ? QByteArray("?") : encoded;
     }
     return bytes;
 }

@@ -24,6 +24,21 @@ QString fromShiftJis(const QByteArray &bytes)
     return text;
 }
 
+QByteArray shiftJisCharacter(char32_t character)
+{
+    // U+FFFD stands for a character lost on the way (a lone surrogate becomes
+    // one too); the converter's substitute FC FC decodes back to it and would
+    // pass the round trip below.
+    if (character == QChar::ReplacementCharacter)
+        return QByteArray();
+    const QString text = QString::fromUcs4(&character, 1);
+    const QByteArray bytes = toShiftJis(text);
+    // Only a character that comes back as itself is one Shift-JIS holds.
+    if (bytes.isEmpty() || bytes.size() > 2 || fromShiftJis(bytes) != text)
+        return QByteArray();
+    return bytes;
+}
+
 bool shiftJisAvailable()
 {
     return QStringEncoder(kCodecName).isValid() && QStringDecoder(kCodecName).isValid();

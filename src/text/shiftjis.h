@@ -11,5 +11,10 @@
 QByteArray toShiftJis(const QString &text);
 QString fromShiftJis(const QByteArray &bytes);
 
+// The Shift-JIS bytes of one character (one or two), or empty when Shift-JIS
+// has no such character. The converter's stand-ins ("?", FC FC) for what it
+// cannot convert never count: U+FFFD itself is not a Shift-JIS character.
+QByteArray shiftJisCharacter(char32_t character);
+
 // True when this Qt can convert Shift-JIS at all (Debian's Qt does, through ICU).
 bool shiftJisAvailable();

@@ -81,6 +81,7 @@ void RankingTest::nameForFile_data()
     QTest::newRow("tab and NUL") << QString::fromUtf8("a\tb\0c", 5) << QByteArray("a b c");
     QTest::newRow("an emoji Shift-JIS cannot hold") << "a😀" << QByteArray("a?");
     QTest::newRow("an accented letter") << "é" << QByteArray("?");
+    QTest::newRow("the replacement mark is no Shift-JIS character") << "a\uFFFDb" << QByteArray("a?b");
 }
 
 void RankingTest::nameForFile()
