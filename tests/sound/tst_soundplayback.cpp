@@ -6,6 +6,7 @@
 #include "sound/synthesis.h"
 #include "sound/wavefile.h"
 #include "support/audio/monitorrecording.h"
+#include "support/audio/oddwave.h"
 #include "support/audio/privatepulse.h"
 #include "support/testfiles.h"
 
@@ -65,6 +66,9 @@ private slots:
 
     void soundIsHeardWholeAndTheWaitEndsWithIt_data();
     void soundIsHeardWholeAndTheWaitEndsWithIt();
+    void waveOfAnOddFormatIsHeardWhole_data();
+    void waveOfAnOddFormatIsHeardWhole();
+    void waveCutInItsDataNeitherHangsNorIsSilent();
     void fileThatCannotBePlayedGivesTheDefaultSound_data();
     void fileThatCannotBePlayedGivesTheDefaultSound();
     void fileReplacedOnDiskIsPlayedAsItIsNow();
@@ -146,6 +150,60 @@ void SoundPlaybackTest::soundIsHeardWholeAndTheWaitEndsWithIt()
     const double typical = median(endAfterHeard);
     QVERIFY2(typical >= kEarliestTypicalEndMs && typical <= kLatestEndMs,
              qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(typical)));
+}
+
+void SoundPlaybackTest::waveOfAnOddFormatIsHeardWhole_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("8-bit mono, 48 kHz") << 48000 << 8 << 1;
+    QTest::newRow("16-bit stereo, 48 kHz") << 48000 << 16 << 2;
+    QTest::newRow("8-bit stereo, 22.05 kHz") << 22050 << 8 << 2;
+    QTest::newRow("16-bit mono, 11.025 kHz") << 11025 << 16 << 1;
+}
+
+void SoundPlaybackTest::waveOfAnOddFormatIsHeardWhole()
+{
+    QFETCH(int, rate);
+    QFETCH(int, bits);
+    QFETCH(int, channels);
+    m_server.becomeDefaultForThisProcess();
+    PcmSound tone = steadyTone(0.3);
+    // The same tone at another rate: every n-th sample, or each one repeated.
+    PcmSound resampled;
+    resampled.sampleRate = rate;
+    const std::size_t count = tone.samples.size() * std::size_t(rate) / std::size_t(tone.sampleRate);
+    for (std::size_t i = 0; i < count; ++i)
+        resampled.samples.push_back(tone.samples[i * std::size_t(tone.sampleRate) / std::size_t(rate)]);
+    const QString file = wavePath(QStringLiteral("ODD.WAV"));
+    QVERIFY(writeBytes(file, waveFileBytesAs(resampled, bits, channels)));
+    SdlSound sound;
+    sound.prepare({file});
+
+    const Played played = play(sound, file);
+    QVERIFY2(std::abs(played.heardMs - 300) <= 3 * kHeardLengthToleranceMs,
+             qPrintable(QStringLiteral("heard %1 ms of 300 ms").arg(played.heardMs)));
+    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs && played.endAfterHeardMs >= kEarliestEndOfOneMs,
+             qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(played.endAfterHeardMs)));
+}
+
+void SoundPlaybackTest::waveCutInItsDataNeitherHangsNorIsSilent()
+{
+    // The header promises a second; the file ends after 0.3 s of it.
+    m_server.becomeDefaultForThisProcess();
+    const QByteArray whole = waveFileBytes(steadyTone(1.0));
+    const QString file = wavePath(QStringLiteral("TRUNCATED.WAV"));
+    QVERIFY(writeBytes(file, whole.left(44 + 44100 * 2 * 3 / 10)));
+    SdlSound sound;
+    sound.prepare({file});
+
+    const Played played = play(sound, file);
+    // What is there is heard, or else the default sound: something, and briefly.
+    QVERIFY2(played.heardMs > 50, qPrintable(QStringLiteral("heard %1 ms").arg(played.heardMs)));
+    QVERIFY2(played.waitedMs < 1500, qPrintable(QStringLiteral("waited %1 ms").arg(played.waitedMs)));
+    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs,
+             qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(played.endAfterHeardMs)));
 }
 
 void SoundPlaybackTest::fileThatCannotBePlayedGivesTheDefaultSound_data()
