@@ -19,12 +19,14 @@ packages=(
   libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
 )
 # With --tests, also what the tests run on: a private X server and the tools
-# that drive and look at it, a private audio server, the desktop-entry and
+# that drive and look at it, a private audio server, a Japanese input method
+# with its own message bus, the desktop-entry and
 # AppStream validators, and clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
-    xvfb xauth xdotool x11-utils imagemagick libc-bin
+    xvfb xauth xdotool x11-utils imagemagick libc-bin procps
     pulseaudio pulseaudio-utils
+    dbus-daemon ibus ibus-mozc
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
   )

@@ -39,15 +39,12 @@ wait_log() {
   e2e_fail "waited in vain for $2 log lines '$1' (have $(log_count "$1"))"
 }
 
-# menu_keys MENU ENTRY [SUBENTRY]: a menu by its access keys. On a loaded
-# machine the menu may not be open yet when the next key arrives, so callers
-# check the effect and retry; Escape first closes whatever is left open.
-menu_keys() {
-  focus_game
-  xdotool key Escape
-  xdotool key --delay 100 "alt+$1"
-  sleep 0.4
-  xdotool key "$2"
+# game_menu MENU ENTRY [SUBENTRY]: a menu of the game's window by its access
+# keys (menu_keys), and an entry of the submenu that ENTRY opens. On a loaded
+# machine a menu may not be open yet when the next key arrives, so callers
+# check the effect and retry.
+game_menu() {
+  menu_keys "$WID" "$1" "$2"
   if [ -n "${3:-}" ]; then
     sleep 0.4
     xdotool key "$3"
@@ -65,7 +62,7 @@ open_by_menu() {
   local title="$1" attempt
   shift
   for attempt in 1 2 3 4 5; do
-    menu_keys "$@"
+    game_menu "$@"
     [ -n "$(wait_dialog "$title" 3)" ] && return 0
   done
   e2e_fail "alt+$1 did not open the window titled $title"
@@ -111,7 +108,7 @@ choose_by_menu() {
   local before attempt
   before="$(log_count "$3")"
   for attempt in 1 2 3 4 5; do
-    menu_keys "$1" "$2"
+    game_menu "$1" "$2"
     for i in $(seq 1 20); do
       [ "$(log_count "$3")" -gt "$before" ] && return 0
       sleep 0.1

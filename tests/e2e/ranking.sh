@@ -66,7 +66,7 @@ field_brightest() {
 [ "$(field_brightest)" = "0" ] || e2e_fail "the play field is not black before the view opens"
 shown=""
 for attempt in 1 2 3 4 5; do
-  menu_keys m h
+  game_menu m h
   sleep 0.5
   [ "$(field_brightest)" != "0" ] && { shown=yes; break; }
 done

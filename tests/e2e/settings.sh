@@ -42,7 +42,7 @@ other_window() {
 [ "$(client_pixel 4 4)" = "408080" ] || e2e_fail "the window does not start grey-green"
 dialog=""
 for attempt in 1 2 3 4 5; do
-  menu_keys m c
+  game_menu m c
   dialog="$(other_window)"
   [ -n "$dialog" ] && break
 done

@@ -55,21 +55,10 @@ fi
 xdotool mousemove --sync $(( cx + 300 )) $(( cy + 200 ))
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
-# menu_keys MENU ENTRY: opens a menu by its access key and picks an entry by
-# its own. On a loaded machine the menu may not be open yet when the entry's
-# key arrives, so callers retry; Escape first closes whatever is left open.
-menu_keys() {
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  xdotool key Escape
-  xdotool key --delay 100 "alt+$1"
-  sleep 0.5
-  xdotool key "$2"
-}
-
 # Help menu by its access key, then バージョン情報(&A).
 about=""
 for attempt in 1 2 3 4 5; do
-  menu_keys h a
+  menu_keys "$wid" h a
   about="$(timeout 4 xdotool search --sync --onlyvisible --name '^About Kestrava$' 2>/dev/null | head -n 1 || true)"
   [ -n "$about" ] && break
 done
@@ -100,7 +89,7 @@ done
 # 終了 through the File menu ends the program.
 xdotool mousemove --sync $(( cx + 300 )) $(( cy + 200 ))
 for attempt in 1 2 3 4 5; do
-  menu_keys f x
+  menu_keys "$wid" f x
   for i in $(seq 1 40); do
     kill -0 "$game_pid" 2>/dev/null || break 2
     sleep 0.1

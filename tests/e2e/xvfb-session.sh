@@ -34,6 +34,18 @@ wait_window() {
   timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
+# menu_keys WINDOW MENU ENTRY: opens a menu of the window by its access key
+# and picks an entry by its own. On a loaded machine the menu may not be open
+# yet when the entry's key arrives, so callers retry; Escape first closes
+# whatever is left open.
+menu_keys() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key Escape
+  xdotool key --delay 100 "alt+$2"
+  sleep 0.5
+  xdotool key "$3"
+}
+
 # window_geometry ID: sets WX WY WW WH (outer position and size on screen).
 window_geometry() {
   eval "$(xwininfo -id "$1" | awk '

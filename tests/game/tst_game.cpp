@@ -14,6 +14,7 @@
 #include "text/shiftjis.h"
 
 #include <QAction>
+#include <QInputMethodQueryEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -76,6 +77,8 @@ private slots:
     void typedKeysAreJudged();
     void tenthMissEndsTheGameAtOnce();
     void controlKeysAreMissesAndWorkNoControl();
+    void focusDuringAGameTakesNoInputMethod_data();
+    void focusDuringAGameTakesNoInputMethod();
     void hitScoresThenSoundsThenBringsTheNextCharacter();
     void scoreNeverWraps();
     void bestScoreRisesOnlyOnABetterGame();
@@ -361,6 +364,32 @@ void GameTest::controlKeysAreMissesAndWorkNoControl()
     QCOMPARE(started.count(), 1);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->HScroll2));
     QCOMPARE(w->HScroll2->value(), blink);
+}
+
+void GameTest::focusDuringAGameTakesNoInputMethod_data()
+{
+    QTest::addColumn<QString>("focusedBefore");
+    QTest::newRow("start button") << QStringLiteral("cmdStart");
+    QTest::newRow("slider") << QStringLiteral("HScroll1");
+    QTest::newRow("play field") << QStringLiteral("picMain");
+}
+
+// An input method is handed the keys of the focused control when it accepts
+// one; in kana mode it would hold the game's keys as text not yet typed.
+void GameTest::focusDuringAGameTakesNoInputMethod()
+{
+    QFETCH(QString, focusedBefore);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->findChild<QWidget *>(focusedBefore)->setFocus();
+    typeKey(w, Qt::Key_Return, QStringLiteral("\r"));  // the default button, wherever the focus is
+    QVERIFY(w->gameRunning);
+
+    QObject *focus = QGuiApplication::focusObject();
+    QVERIFY(focus);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(focus->objectName()));
 }
 
 void GameTest::hitScoresThenSoundsThenBringsTheNextCharacter()
