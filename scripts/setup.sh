@@ -15,6 +15,9 @@ packages=(
   fonts-ipafont-gothic fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libc-bin libxtst-dev fonts-dejavu-core
 )
+# Packages named on the command line come on top (bench/setup-bench.sh names
+# what its benchmarks need, which the game itself does not).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
