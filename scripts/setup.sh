@@ -5,12 +5,14 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Build tools, Qt 6 Widgets and Test with its Japanese translations (the
-# buttons of the standard dialogs), the fonts the window draws with (a
-# Japanese face for kana and kanji, a serif face for the Latin captions), and
-# what the end-to-end tests drive the real window with.
+# Build tools, fontconfig's headers (start-up reads the font configuration
+# while it connects to the display), Qt 6 Widgets and Test with its Japanese
+# translations (the buttons of the standard dialogs), the fonts the window
+# draws with (a Japanese face for kana and kanji, a serif face for the Latin
+# captions), and what the end-to-end tests drive the real window with.
 packages=(
   g++ cmake make pkg-config
+  libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libc-bin libxtst-dev fonts-dejavu-core

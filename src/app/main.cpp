@@ -1,3 +1,4 @@
+#include "app/afterfirstframe.h"
 #include "app/frmmain.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
@@ -7,16 +8,27 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 namespace {
 
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        // Read as the PNG it is: guessing the format would load every image
+        // plug-in first.
+        QImageReader reader(QStringLiteral(":/icons/kestrava-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
@@ -24,12 +36,16 @@ QIcon applicationIcon()
 
 int main(int argc, char *argv[])
 {
+    // Reading the font configuration is a few milliseconds of work, and
+    // connecting to the display is mostly waiting for it: do both at once.
+    // Qt's own call to FcInit finds the configuration loaded.
+    std::thread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfig.join();
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(applicationIcon());
 
     // The game speaks Japanese on every desktop, and so do the buttons of its
     // standard boxes (キャンセル). Without the translation they stay English.
@@ -53,5 +69,9 @@ int main(int argc, char *argv[])
     frmMain window(dialogs, time, sound);
     dialogs.setParent(&window);
     window.show();
+    // Six sizes of icon take longer to decode and hand to the X server than
+    // the whole window takes to draw; window managers take an icon set on a
+    // window that is already shown.
+    runAfterFirstFrame(window, [] { QApplication::setWindowIcon(applicationIcon()); });
     return QApplication::exec();
 }
