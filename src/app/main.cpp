@@ -1,5 +1,6 @@
 #include "app/afterfirstframe.h"
 #include "app/frmmain.h"
+#include "app/gamestyle.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
 #include "platform/qttimeport.h"
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new GameStyle);
 
     // The game speaks Japanese on every desktop, and so do the buttons of its
     // standard boxes (キャンセル). Without the translation they stay English.
