@@ -5,7 +5,6 @@
 #include "platform/qtdialogs.h"
 #include "platform/qttimeport.h"
 #include "platform/soundport.h"
-#include "text/shiftjis.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -48,17 +47,6 @@ int main(int argc, char *argv[])
     // One look on every desktop: the window's colours and fixed layout are its own.
     QApplication::setStyle(new GameStyle);
 
-    // The game speaks Japanese on every desktop, and so do the buttons of its
-    // standard boxes (キャンセル). Without the translation they stay English.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QStringLiteral("qtbase_ja"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
-
-    if (!shiftJisAvailable())
-        qWarning("This Qt cannot convert Shift-JIS: names and headings of the high-score files"
-                 " will not show, and new headings are written empty.");
-
     QtDialogs dialogs;
     QtTimePort time;
     // Until wave playback lands the game is silent.
@@ -73,6 +61,15 @@ int main(int argc, char *argv[])
     // Six sizes of icon take longer to decode and hand to the X server than
     // the whole window takes to draw; window managers take an icon set on a
     // window that is already shown.
-    runAfterFirstFrame(window, [] { QApplication::setWindowIcon(applicationIcon()); });
+    runAfterFirstFrame(window, [&app] {
+        QApplication::setWindowIcon(applicationIcon());
+        // The game speaks Japanese on every desktop, and so do the buttons of
+        // its standard boxes (キャンセル), none of which can open before the
+        // window is up. Without the translation they stay English.
+        auto *qtTranslation = new QTranslator(&app);
+        if (qtTranslation->load(QStringLiteral("qtbase_ja"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(qtTranslation);
+    });
     return QApplication::exec();
 }
