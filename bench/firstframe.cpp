@@ -8,14 +8,15 @@
 // A frame shows content when the window's pixels are no longer all of one
 // colour: an unpainted window shows the root behind it (made one flat colour
 // here) or its background pixel, and a cleared one a single fill, while every
-// program measured draws more than one colour in its first real picture. The
-// window is looked at when it is mapped and whenever the X server reports
-// drawing in it or its subwindows (DAMAGE), so watching costs the measured
-// program nothing between frames. After the first frame the program is left
-// running for the hold time, so the peak memory covers it settling at rest,
-// then it is ended. --snapshot saves the first frame as a PPM picture, to see
-// what was counted. Run it on a display of its own: the first top-level
-// window mapped is taken as the program's.
+// program measured draws more than one colour in its first real picture. Each
+// top-level window is watched for drawing (DAMAGE, which reports drawing in
+// subwindows too) from the moment it is created, so the window is looked at
+// only when something was drawn in it: watching costs the measured program
+// and the X server nothing between frames. After the first frame the program
+// is left running for the hold time, so the peak memory covers it settling at
+// rest, then it is ended. --snapshot saves the first frame as a PPM picture,
+// to see what was counted. Run it on a display of its own: the first
+// top-level window mapped is taken as the program's.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -29,10 +30,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 
 namespace {
@@ -88,14 +91,31 @@ bool showsContent(Display *display, Window window, int *width, int *height, cons
                               unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return false;
-    const unsigned long first = XGetPixel(image, 0, 0);
     bool varied = false;
-    for (int y = 0; y < image->height && !varied; ++y)
-        for (int x = 0; x < image->width; ++x)
-            if (XGetPixel(image, x, y) != first) {
-                varied = true;
-                break;
-            }
+    if (image->bits_per_pixel == 32) {
+        // The usual 24-bit screen, read straight from the rows.
+        const unsigned long mask = image->red_mask | image->green_mask | image->blue_mask;
+        const auto pixelAt = [&](int x, int y) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, image->data + y * image->bytes_per_line + x * 4, 4);
+            return pixel & mask;
+        };
+        const std::uint32_t first = pixelAt(0, 0);
+        for (int y = 0; y < image->height && !varied; ++y)
+            for (int x = 0; x < image->width; ++x)
+                if (pixelAt(x, y) != first) {
+                    varied = true;
+                    break;
+                }
+    } else {
+        const unsigned long first = XGetPixel(image, 0, 0);
+        for (int y = 0; y < image->height && !varied; ++y)
+            for (int x = 0; x < image->width; ++x)
+                if (XGetPixel(image, x, y) != first) {
+                    varied = true;
+                    break;
+                }
+    }
     if (varied && snapshot)
         savePpm(image, snapshot);
     XDestroyImage(image);
@@ -214,6 +234,7 @@ int main(int argc, char *argv[])
     }
     close(execPipe[0]);
 
+    std::set<Window> watched;
     Window window = None;
     double mappedAt = -1, frameAt = -1;
     int width = 0, height = 0;
@@ -240,21 +261,29 @@ int main(int argc, char *argv[])
             XEvent event;
             XNextEvent(display, &event);
             const double at = nowMs();
-            if (event.type == MapNotify && event.xmap.event == root && window == None
-                && !event.xmap.override_redirect) {
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root
+                && !event.xcreatewindow.override_redirect) {
+                // Watched from its creation, so no drawing after its map is missed.
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+                watched.insert(event.xcreatewindow.window);
+            } else if (event.type == MapNotify && event.xmap.event == root && window == None
+                       && !event.xmap.override_redirect) {
                 XWindowAttributes attributes{};
                 if (XGetWindowAttributes(display, event.xmap.window, &attributes)
                     && attributes.width >= kMinimumSide && attributes.height >= kMinimumSide) {
                     window = event.xmap.window;
                     mappedAt = at;
-                    // Drawing in subwindows (a toolkit's inner window) is reported here too.
-                    XDamageCreate(display, window, XDamageReportNonEmpty);
-                    look(at);
+                    if (!watched.count(window)) {
+                        // Not seen created: watch it now and look at what it already shows.
+                        XDamageCreate(display, window, XDamageReportNonEmpty);
+                        look(at);
+                    }
                 }
             } else if (event.type == damageEvent + XDamageNotify) {
-                XDamageSubtract(display, reinterpret_cast<XDamageNotifyEvent &>(event).damage, None,
-                                None);
-                look(at);
+                const auto &damaged = reinterpret_cast<XDamageNotifyEvent &>(event);
+                XDamageSubtract(display, damaged.damage, None, None);
+                if (damaged.drawable == window)
+                    look(at);
             }
         }
     }
