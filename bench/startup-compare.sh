@@ -9,6 +9,7 @@
 # Usage: bash bench/setup-bench.sh    (once: installs tuxtype, builds)
 #        bash bench/startup-compare.sh [RUNS]  [SNAPSHOT_DIR]
 # With SNAPSHOT_DIR, the first frame of each program's last run is saved there.
+# KESTRAVA_EXE=path measures another build of the game (say, before a change).
 set -euo pipefail
 
 runs="${1:-11}"
@@ -22,7 +23,8 @@ tuxtype="/usr/games/tuxtype"
 hold=2
 
 case "$runs" in ''|*[!0-9]*|0) echo "RUNS must be a positive number, not '$runs'" >&2; exit 2 ;; esac
-for needed in "$watcher" "$build/kestrava" "$build/bench/bench-bare-window" "$tuxtype"; do
+kestrava="${KESTRAVA_EXE:-$build/kestrava}"
+for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$tuxtype"; do
   if [ ! -x "$needed" ]; then
     echo "missing $needed: run bash bench/setup-bench.sh first" >&2
     exit 2
@@ -48,7 +50,7 @@ cd "$scratch/work"
 names=(kestrava tuxtype bare)
 declare -A label=([kestrava]="Kestrava" [tuxtype]="tuxtype --window" [bare]="bare Qt 6 window")
 declare -A command=(
-  [kestrava]="$build/kestrava"
+  [kestrava]="$kestrava"
   [tuxtype]="$tuxtype --window"
   [bare]="$build/bench/bench-bare-window"
 )
@@ -96,7 +98,7 @@ for name in "${names[@]}"; do
   hi[$name]="$(cut -d' ' -f2 "$scratch/$name.runs" | sort -g | tail -n 1)"
 done
 
-echo "Start-up on Xvfb, median of $runs launches each (Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), $(nproc) cores)"
+echo "Start-up on Xvfb, median of $runs launches each (Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), $(nproc) cores, load $(cut -d" " -f1 /proc/loadavg) at the end)"
 printf '%-18s %10s %16s %20s %12s\n' "" "mapped ms" "first frame ms" "(fastest-slowest)" "max RSS MB"
 for name in "${names[@]}"; do
   printf '%-18s %10.1f %16.1f %20s %12.1f\n' "${label[$name]}" "${map[$name]}" "${frame[$name]}" \
