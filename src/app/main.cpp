@@ -1,4 +1,5 @@
 #include "app/afterfirstframe.h"
+#include "app/fonts.h"
 #include "app/frmmain.h"
 #include "app/gamestyle.h"
 #include "app/globals.h"
@@ -42,6 +43,13 @@ int main(int argc, char *argv[])
     std::thread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
     fontConfig.join();
+    // Qt's font list and the faces the window draws with are found meanwhile
+    // too, while the main thread sets the window up; it waits for them only
+    // if it needs a font before they are found.
+    std::thread faces([] {
+        latinFont(12);
+        japaneseFont(12);
+    });
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
@@ -57,6 +65,7 @@ int main(int argc, char *argv[])
     } sound;
     frmMain window(dialogs, time, sound);
     dialogs.setParent(&window);
+    faces.join();
     window.show();
     // Six sizes of icon take longer to decode and hand to the X server than
     // the whole window takes to draw; window managers take an icon set on a
