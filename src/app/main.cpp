@@ -8,6 +8,7 @@
 #include "platform/soundport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -15,6 +16,8 @@
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
+
+#include <dlfcn.h>
 
 #include <thread>
 
@@ -33,16 +36,36 @@ QIcon applicationIcon()
     return icon;
 }
 
+// The X11 platform plug-in that QApplication is about to load, when it will
+// be that one: loaded on a thread meanwhile, it costs QApplication nothing.
+// Empty on other displays, or when Qt is told to look for plug-ins elsewhere.
+QByteArray x11PlatformPlugin()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((!platform.isEmpty() && platform != "xcb") || qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH"))
+        return {};
+    return QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                             + QStringLiteral("/platforms/libqxcb.so"));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    // Reading the font configuration is a few milliseconds of work, and
-    // connecting to the display is mostly waiting for it: do both at once.
-    // Qt's own call to FcInit finds the configuration loaded.
+    // Loading the platform plug-in and reading the font configuration are a
+    // few milliseconds of work each, and connecting to the display is mostly
+    // waiting for it: do all three at once. QApplication finds the plug-in
+    // loaded, and Qt's own call to FcInit finds the configuration read.
+    std::thread platform([plugin = x11PlatformPlugin()] {
+        if (!plugin.isEmpty())
+            dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL);
+    });
     std::thread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
     fontConfig.join();
+    platform.join();
     // Qt's font list and the faces the window draws with are found meanwhile
     // too, while the main thread sets the window up; it waits for them only
     // if it needs a font before they are found.
