@@ -40,11 +40,13 @@ cleanup() {
 trap cleanup EXIT
 start_display 1280x1024x24
 
-# Each program starts as on a fresh desktop login: its own home, a runtime
-# folder, the X platform, no high-score files in the working directory.
+# Each program starts as on a fresh login: its own home, a runtime folder,
+# the X platform, no high-score files in the working directory, and, as under
+# CI, no session bus.
 mkdir -p "$scratch/home" "$scratch/runtime" "$scratch/work"
 chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS
 cd "$scratch/work"
 
 names=(kestrava tuxtype bare)
