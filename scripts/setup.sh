@@ -6,23 +6,27 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# What the game is built and played with: build tools, Qt 6 Widgets and Test
-# with its Japanese translations (the buttons of the standard dialogs), the
-# fonts the window draws with (a Japanese face for kana and kanji, a serif face
-# for the Latin captions, a face with the replacement mark), the headers of
-# SDL2_mixer (loaded when sound is switched on), the desktop's bell as the
-# default sound, and the X test extension the held-keys test is built with.
+# What the game is built and played with: build tools, fontconfig's headers
+# (start-up reads the font configuration while it connects to the display),
+# Qt 6 Widgets and Test with its Japanese translations (the buttons of the
+# standard dialogs), the fonts the window draws with (a Japanese face for kana
+# and kanji, a serif face for the Latin captions, a face with the replacement
+# mark), the headers of SDL2_mixer (loaded when sound is switched on), the
+# desktop's bell as the default sound, and the X test extension the held-keys
+# test is built with.
 packages=(
   g++ cmake make pkg-config
+  libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation fonts-dejavu-core
   libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
 )
 # With --tests, also what the tests run on: a private X server and the tools
 # that drive and look at it, a private audio server, a Japanese input method
-# with its own message bus, the desktop-entry and
-# AppStream validators, and clang with its libFuzzer and sanitizer runtimes.
+# with its own message bus, the desktop-entry and AppStream validators, and
+# clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = "--tests" ]; then
+  shift
   packages+=(
     xvfb xauth xdotool x11-utils imagemagick libc-bin procps
     pulseaudio pulseaudio-utils
@@ -31,6 +35,9 @@ if [ "${1:-}" = "--tests" ]; then
     clang-14 libclang-rt-14-dev
   )
 fi
+# Further packages named on the command line come on top (bench/setup-bench.sh
+# names what its benchmarks need, which the game itself does not).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,52 +1,102 @@
+#include "app/afterfirstframe.h"
+#include "app/fonts.h"
 #include "app/frmmain.h"
+#include "app/gamestyle.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
 #include "platform/qttimeport.h"
 #include "sound/sdlsound.h"
-#include "text/shiftjis.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
+
+#include <dlfcn.h>
+
+#include <thread>
 
 namespace {
 
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        // Read as the PNG it is: guessing the format would load every image
+        // plug-in first.
+        QImageReader reader(QStringLiteral(":/icons/kestrava-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
+}
+
+// The X11 platform plug-in that QApplication is about to load, when it will
+// be that one: loaded on a thread meanwhile, it costs QApplication nothing.
+// Empty on other displays, or when Qt is told to look for plug-ins elsewhere.
+QByteArray x11PlatformPlugin()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((!platform.isEmpty() && platform != "xcb") || qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH"))
+        return {};
+    return QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                             + QStringLiteral("/platforms/libqxcb.so"));
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    // Loading the platform plug-in and reading the font configuration are a
+    // few milliseconds of work each, and connecting to the display is mostly
+    // waiting for it: do all three at once. QApplication finds the plug-in
+    // loaded, and Qt's own call to FcInit finds the configuration read.
+    std::thread platform([plugin = x11PlatformPlugin()] {
+        if (!plugin.isEmpty())
+            dlopen(plugin.constData(), RTLD_LAZY | RTLD_LOCAL);
+    });
+    std::thread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfig.join();
+    platform.join();
+    // Qt's font list and the faces the window draws with are found meanwhile
+    // too, while the main thread sets the window up; it waits for them only
+    // if it needs a font before they are found.
+    std::thread faces([] {
+        latinFont(12);
+        japaneseFont(12);
+    });
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(applicationIcon());
-
-    // The game speaks Japanese on every desktop, and so do the buttons of its
-    // standard boxes (キャンセル). Without the translation they stay English.
-    QTranslator qtTranslation;
-    if (qtTranslation.load(QStringLiteral("qtbase_ja"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslation);
-
-    if (!shiftJisAvailable())
-        qWarning("This Qt cannot convert Shift-JIS: names and headings of the high-score files"
-                 " will not show, and new headings are written empty.");
+    QApplication::setStyle(new GameStyle);
 
     QtDialogs dialogs;
     QtTimePort time;
     SdlSound sound;
     frmMain window(dialogs, time, sound);
     dialogs.setParent(&window);
+    faces.join();
     window.show();
+    // Six sizes of icon take longer to decode and hand to the X server than
+    // the whole window takes to draw; window managers take an icon set on a
+    // window that is already shown.
+    runAfterFirstFrame(window, [&app] {
+        QApplication::setWindowIcon(applicationIcon());
+        // The game speaks Japanese on every desktop, and so do the buttons of
+        // its standard boxes (キャンセル), none of which can open before the
+        // window is up. Without the translation they stay English.
+        auto *qtTranslation = new QTranslator(&app);
+        if (qtTranslation->load(QStringLiteral("qtbase_ja"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(qtTranslation);
+    });
     return QApplication::exec();
 }

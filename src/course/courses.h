@@ -20,16 +20,19 @@ constexpr int COURSE_CHARS_SIZE = KANA_COUNT;
 struct CourseInfo
 {
     qint16 id;
-    const char *name;  // UTF-8; shown in lblCourse and written as a heading
+    const char *name;     // UTF-8; shown in lblCourse
+    const char *heading;  // the name in Shift-JIS, as the high-score files carry it
     qint16 firstCode;
     qint16 lastCode;
     qint16 count;
 };
 
 inline constexpr std::array<CourseInfo, 3> kCourses = {{
-    {COURSE_A, "アルファベット", ALPHA_FIRST, ALPHA_LAST, ALPHA_COUNT},
-    {COURSE_K, "カタカナ", KANA_FIRST, KANA_LAST, KANA_COUNT},
-    {COURSE_T, "テンキー", TENKEY_FIRST, TENKEY_LAST, TENKEY_COUNT},
+    {COURSE_A, "アルファベット", "\x83\x41\x83\x8b\x83\x74\x83\x40\x83\x78\x83\x62\x83\x67",
+     ALPHA_FIRST, ALPHA_LAST, ALPHA_COUNT},
+    {COURSE_K, "カタカナ", "\x83\x4a\x83\x5e\x83\x4a\x83\x69", KANA_FIRST, KANA_LAST, KANA_COUNT},
+    {COURSE_T, "テンキー", "\x83\x65\x83\x93\x83\x4c\x81\x5b", TENKEY_FIRST, TENKEY_LAST,
+     TENKEY_COUNT},
 }};
 
 // The course of an identifier, or nullptr for a value that is none of the three.

@@ -29,7 +29,8 @@ struct SliderRange
 struct LevelInfo
 {
     qint16 id;
-    const char *name;  // UTF-8; shown in lblLevel and written as a heading
+    const char *name;     // UTF-8; shown in lblLevel
+    const char *heading;  // the name in Shift-JIS, as the high-score files carry it
     quint32 colour;     // level name, high-score table and falling characters
     SliderRange speed;
     SliderRange blink;
@@ -40,11 +41,11 @@ struct LevelInfo
 // The speed ranges of the three levels adjoin without overlap; a higher level
 // is faster. Each slider starts at its maximum, except the CPU value.
 inline constexpr std::array<LevelInfo, 3> kLevels = {{
-    {LEVEL_1, "初級", COLOR_LV1, {SPEED_MIN_LV1, SPEED_MAX_LV1, SPEED_MAX_LV1},
+    {LEVEL_1, "初級", "\x8f\x89\x8b\x89", COLOR_LV1, {SPEED_MIN_LV1, SPEED_MAX_LV1, SPEED_MAX_LV1},
      {100, 300, 300}, {2, 50, 50}, {1, 16, 10}},
-    {LEVEL_2, "中級", COLOR_LV2, {SPEED_MIN_LV2, SPEED_MAX_LV2, SPEED_MAX_LV2},
+    {LEVEL_2, "中級", "\x92\x86\x8b\x89", COLOR_LV2, {SPEED_MIN_LV2, SPEED_MAX_LV2, SPEED_MAX_LV2},
      {100, 500, 500}, {2, 80, 80}, {1, 12, 6}},
-    {LEVEL_3, "上級", COLOR_LV3, {SPEED_MIN_LV3, SPEED_MAX_LV3, SPEED_MAX_LV3},
+    {LEVEL_3, "上級", "\x8f\xe3\x8b\x89", COLOR_LV3, {SPEED_MIN_LV3, SPEED_MAX_LV3, SPEED_MAX_LV3},
      {100, 900, 900}, {2, 100, 100}, {1, 6, 3}},
 }};
 

@@ -3,7 +3,6 @@
 #include "app/frmmain.h"
 #include "course/levels.h"
 #include "platform/dialogs.h"
-#include "text/shiftjis.h"
 
 #include <QDebug>
 #include <QDir>
@@ -31,8 +30,10 @@ const LevelInfo &levelOrLast(qint16 level)
 
 HighScoreTable frmMain::defaultTableOfCurrent() const
 {
-    return defaultHighScoreTable(toShiftJis(QString::fromUtf8(courseOrLast(currentCourse).name)),
-                                 toShiftJis(QString::fromUtf8(levelOrLast(currentLevel).name)));
+    // The headings come ready in Shift-JIS: loading the converter for them
+    // would cost every start-up about a megabyte.
+    return defaultHighScoreTable(courseOrLast(currentCourse).heading,
+                                 levelOrLast(currentLevel).heading);
 }
 
 void frmMain::LoadHighScoreTable()

@@ -2,14 +2,29 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtDebug>
 
 namespace {
 constexpr const char *kCodecName = "Shift_JIS";
+
+// Said once, the first time the game needs a conversion that this Qt cannot
+// do; the converter is not loaded earlier, as the window at rest needs none.
+void warnIfUnavailable(bool valid)
+{
+    static bool warned = false;
+    if (valid || warned)
+        return;
+    warned = true;
+    qWarning("This Qt cannot convert Shift-JIS: the falling characters and the names and"
+             " headings of the high-score files will not show, and names typed for the"
+             " ranking are written as question marks.");
 }
+}  // namespace
 
 QByteArray toShiftJis(const QString &text)
 {
     QStringEncoder encoder(kCodecName);
+    warnIfUnavailable(encoder.isValid());
     return encoder.encode(text);
 }
 
@@ -19,6 +34,7 @@ QString fromShiftJis(const QByteArray &bytes)
     // trail byte, and then drops it unseen. An LF, which is never a trail
     // byte, makes it come out as the mark of a byte that does not decode.
     QStringDecoder decoder(kCodecName);
+    warnIfUnavailable(decoder.isValid());
     QString text = decoder.decode(bytes + '\n');
     text.chop(1);
     return text;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// Fusion, the one look the game has on every desktop. The menu bar asks for
+// its overflow arrow as soon as it is built, and reading that picture loads
+// every image plug-in; the arrow shows only on a menu bar too narrow for its
+// menus, which this fixed window never has, so the arrow is read when it is
+// first drawn.
+class GameStyle : public QProxyStyle
+{
+public:
+    GameStyle();
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};
