@@ -6,9 +6,8 @@
 #include "app/frmmain.h"
 #include "course/speed.h"
 #include "game/gamerules.h"
-#include "platform/dialogs.h"
 #include "platform/qttimeport.h"
-#include "platform/soundport.h"
+#include "silentports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,22 +26,6 @@
 using namespace std::chrono;
 
 namespace {
-
-class SilentDialogs : public Dialogs
-{
-public:
-    Answer messageBox(const QString &, const QString &, Buttons) override { return Answer::Ok; }
-    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &) override { return {}; }
-};
-
-class SilentSound : public SoundPort
-{
-public:
-    void prepare(const QStringList &) override {}
-    void playToEnd(const QString &) override {}
-};
 
 // The real clock, noting when each wait starts and how long it really lasts.
 class TimedClock : public QtTimePort

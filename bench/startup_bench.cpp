@@ -4,9 +4,8 @@
 
 #include "app/frmmain.h"
 #include "highscore/highscoretable.h"
-#include "platform/dialogs.h"
 #include "platform/qttimeport.h"
-#include "platform/soundport.h"
+#include "silentports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,22 +17,6 @@
 #include <vector>
 
 namespace {
-
-class SilentDialogs : public Dialogs
-{
-public:
-    Answer messageBox(const QString &, const QString &, Buttons) override { return Answer::Ok; }
-    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &) override { return {}; }
-};
-
-class SilentSound : public SoundPort
-{
-public:
-    void prepare(const QStringList &) override {}
-    void playToEnd(const QString &) override {}
-};
 
 template<typename Work>
 double medianMicroseconds(int runs, Work work)

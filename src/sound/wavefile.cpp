@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kHeaderBytes = 44;
-constexpr int kBytesPerSample = 2;
 
 void putTag(char *&at, const char (&tag)[5])
 {
@@ -22,9 +21,11 @@ void putLittle(char *&at, T value)
 
 }  // namespace
 
-QByteArray waveFileBytes(const PcmSound &sound)
+QByteArray waveFileBytes(const PcmSound &sound, int bitsPerSample, int channels)
 {
-    const auto dataBytes = quint32(sound.samples.size() * kBytesPerSample);
+    const int bytesPerSample = bitsPerSample / 8;
+    const int blockAlign = bytesPerSample * channels;
+    const auto dataBytes = quint32(sound.samples.size() * std::size_t(blockAlign));
     QByteArray bytes(kHeaderBytes + qsizetype(dataBytes), Qt::Uninitialized);
     char *at = bytes.data();
     putTag(at, "RIFF");
@@ -33,14 +34,19 @@ QByteArray waveFileBytes(const PcmSound &sound)
     putTag(at, "fmt ");
     putLittle<quint32>(at, 16);  // size of the PCM format block
     putLittle<quint16>(at, 1);   // PCM
-    putLittle<quint16>(at, 1);   // mono
+    putLittle<quint16>(at, quint16(channels));
     putLittle<quint32>(at, quint32(sound.sampleRate));
-    putLittle<quint32>(at, quint32(sound.sampleRate * kBytesPerSample));
-    putLittle<quint16>(at, kBytesPerSample);
-    putLittle<quint16>(at, 8 * kBytesPerSample);
+    putLittle<quint32>(at, quint32(sound.sampleRate * blockAlign));
+    putLittle<quint16>(at, quint16(blockAlign));
+    putLittle<quint16>(at, quint16(bitsPerSample));
     putTag(at, "data");
     putLittle<quint32>(at, dataBytes);
     for (qint16 sample : sound.samples)
-        putLittle<qint16>(at, sample);
+        for (int channel = 0; channel < channels; ++channel) {
+            if (bitsPerSample == 8)
+                *at++ = char(quint8((sample >> 8) + 128));
+            else
+                putLittle<qint16>(at, sample);
+        }
     return bytes;
 }

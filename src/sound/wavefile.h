@@ -13,6 +13,8 @@ struct PcmSound
     double seconds() const { return double(samples.size()) / sampleRate; }
 };
 
-// The sound as a RIFF WAVE file (PCM, mono, 16 bits, little-endian): the
-// format every player reads, and the one the game's own sound files have.
-QByteArray waveFileBytes(const PcmSound &sound);
+// The sound as a RIFF WAVE file (PCM, little-endian). By default mono and
+// 16 bits: the format every player reads, and the one the game's own sound
+// files have. 8 bits (unsigned, as WAVE keeps them) and more channels, each
+// the same, are for trying players on other formats.
+QByteArray waveFileBytes(const PcmSound &sound, int bitsPerSample = 16, int channels = 1);

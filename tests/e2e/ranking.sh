@@ -47,11 +47,8 @@ echo "ranking entry: Kawasaki recorded as Kawasa with today's date and 3"
 # The reset, by access keys, then OK.
 open_by_menu ハイスコア書き換え f v n
 answer_dialog ハイスコア書き換え key Return
-for i in $(seq 1 50); do
-  cmp -s "$work/HSA_LV1.DAT" "$fixtures/HSA_LV1.reset.DAT" && break
-  sleep 0.1
-done
-cmp "$work/HSA_LV1.DAT" "$fixtures/HSA_LV1.reset.DAT" || e2e_fail "the reset did not write the default file"
+wait_until 50 cmp -s "$work/HSA_LV1.DAT" "$fixtures/HSA_LV1.reset.DAT" \
+  || e2e_fail "the reset did not write the default file"
 cmp "$work/HSK_LV1.DAT" "$work/kana.before" || e2e_fail "the reset touched the katakana file"
 [ "$(ls "$work" | grep -c '\.DAT$')" -eq 3 ] || e2e_fail "the reset wrote another file: $(ls "$work")"
 echo "reset: the default alphabet 初級 file, nothing else"
@@ -63,7 +60,8 @@ field_brightest() {
   import -window root "$work/screen.png"
   convert "$work/screen.png" -crop "$field" +repage -format '%[max]' info:
 }
-[ "$(field_brightest)" = "0" ] || e2e_fail "the play field is not black before the view opens"
+field_is_black() { [ "$(field_brightest)" = "0" ]; }
+field_is_black || e2e_fail "the play field is not black before the view opens"
 shown=""
 for attempt in 1 2 3 4 5; do
   game_menu m h
@@ -73,9 +71,5 @@ done
 [ -n "$shown" ] || e2e_fail "the high-score view did not open from the 設定 menu"
 focus_game
 xdotool key Escape
-for i in $(seq 1 30); do
-  [ "$(field_brightest)" = "0" ] && break
-  sleep 0.1
-done
-[ "$(field_brightest)" = "0" ] || e2e_fail "Esc did not close the high-score view"
+wait_until 30 field_is_black || e2e_fail "Esc did not close the high-score view"
 echo "PASS: ranking entry, reset and high-score view by real keys"

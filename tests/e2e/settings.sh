@@ -49,11 +49,8 @@ done
 [ -n "$dialog" ] || e2e_fail "the colour dialog did not open"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool key Return
-for i in $(seq 1 50); do
-  [ "$(client_pixel 4 4)" = "bf0060" ] && break
-  sleep 0.1
-done
-[ "$(client_pixel 4 4)" = "bf0060" ] || e2e_fail "the window colour is $(client_pixel 4 4), not bf0060"
+window_is_chosen_colour() { [ "$(client_pixel 4 4)" = "bf0060" ]; }
+wait_until 50 window_is_chosen_colour || e2e_fail "the window colour is $(client_pixel 4 4), not bf0060"
 [ "$(client_pixel 292 172)" = "000000" ] || e2e_fail "the play field changed colour too"
 echo "background colour: bf0060 behind the labels, the play field still black"
 

@@ -25,6 +25,18 @@ start_display() {
   e2e_fail "Xvfb did not answer on $E2E_DISPLAY"
 }
 
+# wait_until TRIES COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds, at most TRIES times; fails as COMMAND did the last time.
+wait_until() {
+  local tries="$1" i
+  shift
+  for (( i = 1; i < tries; i++ )); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
 stop_display() {
   [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
 }

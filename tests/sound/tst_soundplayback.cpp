@@ -6,7 +6,6 @@
 #include "sound/synthesis.h"
 #include "sound/wavefile.h"
 #include "support/audio/monitorrecording.h"
-#include "support/audio/oddwave.h"
 #include "support/audio/privatepulse.h"
 #include "support/testfiles.h"
 
@@ -177,7 +176,7 @@ void SoundPlaybackTest::waveOfAnOddFormatIsHeardWhole()
     for (std::size_t i = 0; i < count; ++i)
         resampled.samples.push_back(tone.samples[i * std::size_t(tone.sampleRate) / std::size_t(rate)]);
     const QString file = wavePath(QStringLiteral("ODD.WAV"));
-    QVERIFY(writeBytes(file, waveFileBytesAs(resampled, bits, channels)));
+    QVERIFY(writeBytes(file, waveFileBytes(resampled, bits, channels)));
     SdlSound sound;
     sound.prepare({file});
 
