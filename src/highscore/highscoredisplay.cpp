@@ -5,6 +5,7 @@
 #include "app/frmmain.h"
 #include "highscore/highscoreview.h"
 #include "platform/dialogs.h"
+#include "text/characters.h"
 
 #include <QAction>
 
@@ -28,14 +29,44 @@ void frmMain::mnuHighScore_Click()
     }
 }
 
+namespace {
+
+// Where a print column starts on the surface, in its user units.
+double columnStart(PictureBox &box, int column)
+{
+    const double x = box.currentX();
+    box.setCurrentX(0.0);
+    box.tabToColumn(column);
+    const double start = box.currentX();
+    box.setCurrentX(x);
+    return start;
+}
+
+// As much of a field as fits before the next field's column, with a
+// column's room to spare: a full-width name is twice as wide as a half-width
+// one, and would otherwise run into the date.
+QString fittedBefore(PictureBox &box, const QString &text, int nextColumn)
+{
+    const double room = columnStart(box, nextColumn - 1) - box.currentX();
+    QString fitted = text;
+    while (!fitted.isEmpty() && box.textWidth(fitted) > room)
+        fitted = firstCharacters(fitted, int(fitted.toUcs4().size()) - 1);
+    return fitted;
+}
+
+}  // namespace
+
 void frmMain::DrawHighScoreTable()
 {
     picHighScore->cls();
     for (const ViewLine &line : highScoreViewLines(hsTable)) {
-        for (const ViewField &field : line) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const ViewField &field = line[i];
             if (field.column > 0)
                 picHighScore->tabToColumn(field.column);
-            picHighScore->printPart(field.text);
+            const bool last = i + 1 == line.size();
+            picHighScore->printPart(last ? field.text
+                                         : fittedBefore(*picHighScore, field.text, line[i + 1].column));
         }
         picHighScore->endLine();
     }
