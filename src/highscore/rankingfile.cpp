@@ -180,18 +180,31 @@ RankingFile::RankingFile(const QString &path)
     if (!m_error.isEmpty())
         return;
 
-    m_lock = std::make_unique<QLockFile>(
-        QFile::decodeName(joined(m_folderPath, m_leaf + ".lock")));
+    // QLockFile reads a lock it finds in order to tell a stale one: a pipe
+    // put there would hold the game.
+    const QByteArray lockName = m_leaf + ".lock";
+    struct stat lock {};
+    if (::fstatat(m_folder.get(), lockName.constData(), &lock, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISREG(lock.st_mode)) {
+        m_error = QStringLiteral("%1 is not a lock file; nothing is written").arg(shown(lockName));
+        return;
+    }
+    // A folder reached through a link by a name that is not UTF-8 is named
+    // through its descriptor instead, where the system offers that.
+    QString lockPath = QFile::decodeName(joined(m_folderPath, lockName));
+    if (QFile::encodeName(lockPath) != joined(m_folderPath, lockName))
+        lockPath = QStringLiteral("/proc/self/fd/%1/").arg(m_folder.get()) + QFile::decodeName(lockName);
+    m_lock = std::make_unique<QLockFile>(lockPath);
     if (!m_lock->tryLock(kLockWaitMs)) {
         switch (m_lock->error()) {
         case QLockFile::LockFailedError:
             m_error = QStringLiteral("%1 is being written by another program").arg(shown(m_leaf));
             break;
         case QLockFile::PermissionError:
-            m_error = QStringLiteral("no permission to make the lock file %1").arg(shown(m_leaf + ".lock"));
+            m_error = QStringLiteral("no permission to make the lock file %1").arg(shown(lockName));
             break;
         default:
-            m_error = QStringLiteral("cannot make the lock file %1").arg(shown(m_leaf + ".lock"));
+            m_error = QStringLiteral("cannot make the lock file %1").arg(shown(lockName));
             break;
         }
         m_lock.reset();

@@ -113,6 +113,8 @@ private slots:
     void saveKeepsTheGroupAndModeOfTheReplacedFile();
     void leftoversOfAKilledSaveAreRemovedAtTheNextSave();
     void leftoversStayWhileAnotherWindowHoldsTheLock();
+    void pipeAtTheLockNameNeitherHangsNorIsUsed();
+    void linkToAFolderNamedInShiftJisWorksLikeAnyOther();
     void folderWhoseNameIsNotUtf8WorksLikeAnyOther();
     void unreadableFileIsNotOverwrittenByAnEntry();
     void readOnlyFolderKeepsTheOldFileAndTellsThePlayer();
@@ -490,6 +492,39 @@ void HighScoreFaultsTest::leftoversStayWhileAnotherWindowHoldsTheLock()
     verifyToldAboutThisFile();
     QVERIFY(QFile::exists(leftover));
     QCOMPARE(fileBytes(path()), ranking());
+}
+
+void HighScoreFaultsTest::pipeAtTheLockNameNeitherHangsNorIsUsed()
+{
+    // Telling a stale lock from a live one reads it: a pipe would never answer.
+    QVERIFY(writeBytes(path(), ranking()));
+    load();
+    QCOMPARE(mkfifo(QFile::encodeName(path() + QStringLiteral(".lock")).constData(), 0644), 0);
+    alarm(20);  // an entry that waits ends the test as a failure, not a hang
+    enter(61);
+    alarm(0);
+    verifyToldAboutThisFile();
+    QCOMPARE(fileBytes(path()), ranking());
+    QCOMPARE(fileKindAt(path() + QStringLiteral(".lock")), mode_t(S_IFIFO));
+}
+
+// The player's own link into a folder whose name a QString cannot hold: the
+// file and its lock are reached through the folder itself.
+void HighScoreFaultsTest::linkToAFolderNamedInShiftJisWorksLikeAnyOther()
+{
+    const QByteArray folder = QFile::encodeName(m_fixture->dir.path()) + "/\x93\xfa\x96\x7b\x8c\xea";
+    QCOMPARE(mkdir(folder.constData(), 0755), 0);
+    struct Remove
+    {
+        QByteArray folder;
+        ~Remove() { std::filesystem::remove_all(std::filesystem::path(folder.toStdString())); }
+    } remove{folder};
+    QCOMPARE(symlink((folder + "/mine.DAT").constData(), QFile::encodeName(path()).constData()), 0);
+    load();
+    enter(61);
+    QVERIFY2(messages().isEmpty(), messages().isEmpty() ? "" : qPrintable(messages()[0].text));
+    QCOMPARE(fileKindAt(path()), mode_t(S_IFLNK));
+    QCOMPARE(fileBytes(path()).split('\n').value(29), QByteArray("Ann\r"));
 }
 
 // Old archives unpack folder names in Shift-JIS: 日本語 here. Such a name
