@@ -5,7 +5,7 @@
 // names the file when a game could not be recorded.
 
 #include "app/frmmain.h"
-#include "highscore/specialfiles.h"
+#include "highscore/nonregularfiles.h"
 #include "support/testfiles.h"
 #include "support/windowfixture.h"
 #include "highscore/ranking.h"
@@ -309,7 +309,7 @@ void HighScoreFaultsTest::terminalLinkedAtThePathDoesNotBlockLoading()
 {
     // Reading a terminal would wait for 32 lines typed into it: no window.
     int terminal = -1;
-    QVERIFY(makeSpecialFile(SpecialFile::LinkToTerminal, path(), &terminal));
+    QVERIFY(makeNonRegularFile(NonRegular::LinkToTerminal, path(), &terminal));
     alarm(20);  // a load that waits ends the test as a failure, not a hang
     load();
     alarm(0);

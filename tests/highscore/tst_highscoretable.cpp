@@ -1,5 +1,5 @@
 #include "highscore/highscoretable.h"
-#include "highscore/specialfiles.h"
+#include "highscore/nonregularfiles.h"
 #include "support/testfiles.h"
 #include "text/shiftjis.h"
 
@@ -338,18 +338,18 @@ void TestHighScoreTable::readUnopenableFileIsUnreadable()
     QCOMPARE(fileOrder(read.table), fallbackValuesAsRead());
 }
 
-Q_DECLARE_METATYPE(SpecialFile)
+Q_DECLARE_METATYPE(NonRegular)
 
 void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable_data()
 {
     QTest::addColumn<QString>("device");  // an existing device, or empty
-    QTest::addColumn<SpecialFile>("kind");  // made when no device is named
-    QTest::newRow("/dev/zero, a device that never ends") << QStringLiteral("/dev/zero") << SpecialFile::Pipe;
-    QTest::newRow("a terminal") << QString() << SpecialFile::Terminal;
-    QTest::newRow("a link to a terminal") << QString() << SpecialFile::LinkToTerminal;
-    QTest::newRow("a pipe") << QString() << SpecialFile::Pipe;
-    QTest::newRow("a link to a pipe") << QString() << SpecialFile::LinkToPipe;
-    QTest::newRow("a socket") << QString() << SpecialFile::Socket;
+    QTest::addColumn<NonRegular>("kind");  // made when no device is named
+    QTest::newRow("/dev/zero, a device that never ends") << QStringLiteral("/dev/zero") << NonRegular::Pipe;
+    QTest::newRow("a terminal") << QString() << NonRegular::Terminal;
+    QTest::newRow("a link to a terminal") << QString() << NonRegular::LinkToTerminal;
+    QTest::newRow("a pipe") << QString() << NonRegular::Pipe;
+    QTest::newRow("a link to a pipe") << QString() << NonRegular::LinkToPipe;
+    QTest::newRow("a socket") << QString() << NonRegular::Socket;
 }
 
 // Whatever is not a regular file counts as unreadable, and is never waited
@@ -357,7 +357,7 @@ void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable_data()
 void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable()
 {
     QFETCH(QString, device);
-    QFETCH(SpecialFile, kind);
+    QFETCH(NonRegular, kind);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -365,7 +365,7 @@ void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable()
     int keepOpen = -1;
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("HSA_LV1.DAT"));
-        if (!makeSpecialFile(kind, path, &keepOpen)) {
+        if (!makeNonRegularFile(kind, path, &keepOpen)) {
             if (keepOpen >= 0)
                 ::close(keepOpen);
             QSKIP("cannot make that kind of file here");
@@ -485,25 +485,25 @@ void TestHighScoreTable::writeOntoDirectoryFailsAndLeavesItAlone()
 
 void TestHighScoreTable::writeOntoWhatIsNotARegularFileFailsAndLeavesIt_data()
 {
-    QTest::addColumn<SpecialFile>("kind");
+    QTest::addColumn<NonRegular>("kind");
     QTest::addColumn<QString>("kept");  // what must still be there, by name
-    QTest::newRow("a pipe") << SpecialFile::Pipe << QStringLiteral("HSA_LV1.DAT");
-    QTest::newRow("a link to a pipe") << SpecialFile::LinkToPipe << QStringLiteral("HSA_LV1.DAT.pipe");
-    QTest::newRow("a socket") << SpecialFile::Socket << QStringLiteral("HSA_LV1.DAT");
+    QTest::newRow("a pipe") << NonRegular::Pipe << QStringLiteral("HSA_LV1.DAT");
+    QTest::newRow("a link to a pipe") << NonRegular::LinkToPipe << QStringLiteral("HSA_LV1.DAT.pipe");
+    QTest::newRow("a socket") << NonRegular::Socket << QStringLiteral("HSA_LV1.DAT");
 }
 
 // The rename that replaces a ranking would replace a pipe or a socket too:
 // only a regular file is ever replaced.
 void TestHighScoreTable::writeOntoWhatIsNotARegularFileFailsAndLeavesIt()
 {
-    QFETCH(SpecialFile, kind);
+    QFETCH(NonRegular, kind);
     QFETCH(QString, kept);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("HSA_LV1.DAT"));
     int keepOpen = -1;
-    QVERIFY(makeSpecialFile(kind, path, &keepOpen));
+    QVERIFY(makeNonRegularFile(kind, path, &keepOpen));
     const mode_t before = fileKindAt(dir.filePath(kept));
 
     const QString error = writeHighScoreFile(path, defaultHighScoreTable("A", "1"));

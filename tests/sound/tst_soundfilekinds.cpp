@@ -3,7 +3,7 @@
 // (never a wait on it) for a pipe, a socket or a terminal. Against a real
 // audio server of the test's own, recorded from its monitor.
 
-#include "highscore/specialfiles.h"
+#include "highscore/nonregularfiles.h"
 #include "sound/sdlsound.h"
 #include "sound/synthesis.h"
 #include "sound/wavefile.h"
@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(SpecialFile)
+Q_DECLARE_METATYPE(NonRegular)
 
 namespace {
 
@@ -101,21 +101,21 @@ void SoundFileKindsTest::folderWhoseNameIsNotUtf8PlaysItsOwnSound()
 
 void SoundFileKindsTest::whatIsNotARegularFileGivesTheDefaultSound_data()
 {
-    QTest::addColumn<SpecialFile>("kind");
-    QTest::newRow("a pipe") << SpecialFile::Pipe;
-    QTest::newRow("a link to a pipe") << SpecialFile::LinkToPipe;
-    QTest::newRow("a socket") << SpecialFile::Socket;
-    QTest::newRow("a link to a terminal") << SpecialFile::LinkToTerminal;
+    QTest::addColumn<NonRegular>("kind");
+    QTest::newRow("a pipe") << NonRegular::Pipe;
+    QTest::newRow("a link to a pipe") << NonRegular::LinkToPipe;
+    QTest::newRow("a socket") << NonRegular::Socket;
+    QTest::newRow("a link to a terminal") << NonRegular::LinkToTerminal;
 }
 
 void SoundFileKindsTest::whatIsNotARegularFileGivesTheDefaultSound()
 {
-    QFETCH(SpecialFile, kind);
+    QFETCH(NonRegular, kind);
     const QString file = m_dir.filePath(QStringLiteral("SHOOT.WAV"));
     QFile::remove(file);
     QFile::remove(file + QStringLiteral(".pipe"));
     int keepOpen = -1;
-    QVERIFY(makeSpecialFile(kind, file, &keepOpen));
+    QVERIFY(makeNonRegularFile(kind, file, &keepOpen));
     const double heard = heardMs(file);
     if (keepOpen >= 0)
         ::close(keepOpen);

@@ -17,22 +17,22 @@
 
 #include <cstring>
 
-enum class SpecialFile { Pipe, Socket, Terminal, LinkToTerminal, LinkToPipe };
+enum class NonRegular { Pipe, Socket, Terminal, LinkToTerminal, LinkToPipe };
 
 // Makes `kind` at `path`; false when it could not be made. A terminal stays
 // open (its far end in `*keepOpen`) so reading it would wait, not end.
-inline bool makeSpecialFile(SpecialFile kind, const QString &path, int *keepOpen)
+inline bool makeNonRegularFile(NonRegular kind, const QString &path, int *keepOpen)
 {
     const QByteArray name = QFile::encodeName(path);
     *keepOpen = -1;
     switch (kind) {
-    case SpecialFile::Pipe:
+    case NonRegular::Pipe:
         return ::mkfifo(name.constData(), 0644) == 0;
-    case SpecialFile::LinkToPipe: {
+    case NonRegular::LinkToPipe: {
         const QByteArray pipe = name + ".pipe";
         return ::mkfifo(pipe.constData(), 0644) == 0 && ::symlink(pipe.constData(), name.constData()) == 0;
     }
-    case SpecialFile::Socket: {
+    case NonRegular::Socket: {
         *keepOpen = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -41,15 +41,15 @@ inline bool makeSpecialFile(SpecialFile kind, const QString &path, int *keepOpen
         std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
         return ::bind(*keepOpen, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     }
-    case SpecialFile::Terminal:
-    case SpecialFile::LinkToTerminal: {
+    case NonRegular::Terminal:
+    case NonRegular::LinkToTerminal: {
         *keepOpen = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (*keepOpen < 0 || ::grantpt(*keepOpen) != 0 || ::unlockpt(*keepOpen) != 0)
             return false;
         const char *terminal = ::ptsname(*keepOpen);
         if (!terminal)
             return false;
-        if (kind == SpecialFile::LinkToTerminal)
+        if (kind == NonRegular::LinkToTerminal)
             return ::symlink(terminal, name.constData()) == 0;
         struct stat info {};
         return ::stat(terminal, &info) == 0
