@@ -91,5 +91,6 @@ HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &f
 
 // Replaces the file atomically with the 32 values of `table`, under the
 // ranking's lock (RankingFile). Returns an empty string on success, otherwise
-// the reason it failed; the old file is then left whole.
+// the reason it failed; the old file is then left whole. Only a regular file
+// is ever replaced: a folder, a pipe or a device at the name is a failure.
 QString writeHighScoreFile(const QString &path, const HighScoreTable &table);

@@ -379,7 +379,7 @@ QString RankingFile::write(const HighScoreTable &table) const
     const QByteArray bytes = serialiseHighScoreTable(table);
     if (!writeAll(fd.get(), bytes, &error))
         return failed(QStringLiteral("Could not write all of %1 (%2)").arg(shown(m_leaf), systemError(error)));
-    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+    if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
         return failed(QStringLiteral("Could not write all of %1 (%2)").arg(shown(m_leaf), systemError(errno)));
     if (::renameat(m_folder.get(), temporary.constData(), m_folder.get(), m_leaf.constData()) != 0)
         return failed(QStringLiteral("cannot replace %1: %2").arg(shown(m_leaf), systemError(errno)));
