@@ -9,6 +9,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 namespace {
 const QChar CR(13);
 }
@@ -48,7 +50,11 @@ double columnStart(PictureBox &box, int column)
 QString fittedBefore(PictureBox &box, const QString &text, int nextColumn)
 {
     const double room = columnStart(box, nextColumn - 1) - box.currentX();
-    QString fitted = text;
+    // No character is narrower than a quarter of an average one, so a value
+    // of a damaged file a megabyte long is cut at once, not measured whole.
+    const double column = columnStart(box, 2) - columnStart(box, 1);
+    const int most = column > 0 ? int(std::max(0.0, room) / column * 4) + 1 : 0;
+    QString fitted = firstCharacters(text, most);
     while (!fitted.isEmpty() && box.textWidth(fitted) > room)
         fitted = firstCharacters(fitted, int(fitted.toUcs4().size()) - 1);
     return fitted;
