@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/kestrava bin/kestrava-launcher libexec/kestrava/kestrava-wavemaker \
          share/applications/org.kestrava.Kestrava.desktop \
-         share/metainfo/org.kestrava.Kestrava.metainfo.xml; do
+         share/metainfo/org.kestrava.Kestrava.metainfo.xml \
+         share/man/man6/kestrava.6 share/man/man6/kestrava-launcher.6; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
 for size in 16 32 48 64 128 256; do
