@@ -76,7 +76,7 @@ void drawKey(QPainter &p, const QRectF &cap, const Key &key)
     shape.addRoundedRect(cap, 6, 6);
     p.fillPath(shape, kCap);
 
-    // A Latin face for the legends: the Japanese one draws "\\" as a yen sign.
+    // A Latin face for the legends: the Japanese one draws the backslash as a yen sign.
     p.setPen(kLegend);
     p.setFont(font("Liberation Sans", 14));
     p.drawText(cap.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(key.legend));
