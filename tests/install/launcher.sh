@@ -53,6 +53,7 @@ case_ unknown-usage     2 err "$usage"                                          
 case_ two-folders       2 err "only one folder"                                         :99     one two
 case_ no-display        1 err "^kestrava-launcher: no display .*DISPLAY.*WAYLAND_DISPLAY" ""
 case_ no-display-folder 1 err "^kestrava-launcher: no display"                          ""      games
+case_ dash-dash-folder  1 err "^kestrava-launcher: no display"                          ""      -- -games
 
 # The no-display message is one line.
 [ "$(wc -l <"$work/no-display.err")" -eq 1 ] || { echo "FAIL no-display: more than one line" >&2; failures=$((failures + 1)); }
