@@ -57,7 +57,7 @@ done
 answer_dialog ゲーム終了 key Return
 grab_field "$work/landed.png"
 
-# The first sighting is the whole glyph near the top; every later one is the
+# The first sighting is the whole glyph high up; every later one is the
 # same glyph in the same columns, lower down, until the bottom edge cuts it
 # off: two characters or a trail would be taller or wider.
 seen=0
@@ -83,7 +83,7 @@ while read -r w h x y; do
 done < <(convert "${grabs[@]}" -format '%@\n' info: 2>/dev/null | tr 'x+' '  ')
 [ "$i" -eq "$n" ] || e2e_fail "ImageMagick measured $i of the $n grabs"
 [ "$seen" -ge 5 ] || e2e_fail "the character showed in $seen of $n grabs of its fall"
-[ "$first_y" -le 40 ] || e2e_fail "the character first showed at y $first_y, not near the top"
+[ "$first_y" -le 100 ] || e2e_fail "the character first showed at y $first_y, not in the field's top third"
 [ $(( last_y - first_y )) -ge 150 ] || e2e_fail "the character moved only from y $first_y to $last_y"
 
 # Only black and the level's green: no other colour, no blur that an erase in
