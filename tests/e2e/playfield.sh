@@ -51,7 +51,7 @@ while [ "$(log_count 'landed on tick 45')" -eq 0 ]; do
   [ "$SECONDS" -lt 60 ] || e2e_fail "the character did not land within a minute"
   grab_field "$work/grab-$(printf %04d "$n").png"
   n=$(( n + 1 ))
-  sleep 0.02
+  sleep 0.05
 done
 # The end message may cover the field; it is looked at once the box is closed.
 answer_dialog ゲーム終了 key Return
