@@ -1,0 +1,19 @@
+# Shared by the tests that read the game through AT-SPI: a session bus and an
+# accessibility bus of their own, so no desktop's screen reader or registry
+# is involved. Source after xvfb-session.sh.
+
+# on_private_bus SCRIPT ARGS...: run first thing; re-runs SCRIPT on a session
+# bus of its own unless it already is on one.
+on_private_bus() {
+  if [ -z "${KESTRAVA_PRIVATE_BUS:-}" ]; then
+    exec env KESTRAVA_PRIVATE_BUS=1 dbus-run-session -- bash "$@"
+  fi
+}
+
+# start_accessibility_bus: Qt joins the accessibility bus only if it is there
+# when the program starts; asking for its address launches it.
+start_accessibility_bus() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null || e2e_fail "the accessibility bus did not start"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
