@@ -4,7 +4,6 @@
 # screen reader. Usage: atspi-run.sh program [args...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/xvfb-session.sh"
 source "$here/atspi-session.sh"
 on_private_bus "${BASH_SOURCE[0]}" "$@"
 trap stop_display EXIT

@@ -1,6 +1,10 @@
 # Shared by the tests that read the game through AT-SPI: a session bus and an
 # accessibility bus of their own, so no desktop's screen reader or registry
-# is involved. Source after xvfb-session.sh.
+# is involved, on top of the display and game helpers.
+
+here_atspi="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here_atspi/xvfb-session.sh"
+source "$here_atspi/game-session.sh"
 
 # on_private_bus SCRIPT ARGS...: run first thing; re-runs SCRIPT on a session
 # bus of its own unless it already is on one.

@@ -5,6 +5,10 @@
 #                                     descriptions; each counter tied to its caption
 #   atspi.py counters SCORE BEST MISS the value each counter caption is tied to
 #   atspi.py focused                  the play field holds the focus
+#   atspi.py menus WIDTH HEIGHT WINDOW_WIDTH
+#                                     the menu bar's corner and every menu title
+#                                     lie on a screen of that size (the window's
+#                                     width in screen pixels gives AT-SPI's unit)
 #   atspi.py names FILE               appends each new name of the play field to
 #                                     FILE, one a line; "ready" on stdout once listening
 import sys
@@ -105,6 +109,34 @@ def check_focused():
     print("the play field, named %r, holds the focus" % field.name)
 
 
+def check_menus(width, height, window_width):
+    app = game()
+    frames = [n for n in app if n is not None and n.getRole() == pyatspi.ROLE_FRAME]
+    bars = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_MENU_BAR]
+    if len(frames) != 1 or len(bars) != 1:
+        fail("%d frames and %d menu bars" % (len(frames), len(bars)))
+    # Qt may give extents in its scaled pixels rather than the screen's.
+    unit = window_width / frames[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+
+    def on_screen(node, whole):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y, w, h = (round(v * unit) for v in (box.x, box.y, box.width, box.height))
+        inside = 0 <= x < width and 0 <= y < height
+        if whole:
+            inside = inside and x + w <= width and y + h <= height
+        if not inside:
+            fail("%r at %d,%d size %dx%d is not on the %dx%d screen"
+                 % (node.name, x, y, w, h, width, height))
+        return "%s %d,%d %dx%d" % (node.name or node.getRoleName(), x, y, w, h)
+
+    print(on_screen(bars[0], whole=False))
+    titles = [t for t in bars[0] if t is not None]
+    if len(titles) != 5:
+        fail("the menu bar holds %d titles" % len(titles))
+    for title in titles:
+        print(on_screen(title, whole=True))
+
+
 def check_counters(expected):
     app = game()
     for text, want in zip(COUNTERS, expected):
@@ -135,9 +167,11 @@ if __name__ == "__main__":
         check_controls()
     elif command == "counters" and len(sys.argv) == 5:
         check_counters(sys.argv[2:])
+    elif command == "menus" and len(sys.argv) == 5:
+        check_menus(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
     elif command == "focused":
         check_focused()
     elif command == "names" and len(sys.argv) == 3:
         listen_names(sys.argv[2])
     else:
-        fail("usage: atspi.py controls | counters SCORE BEST MISS | focused | names FILE")
+        fail("usage: atspi.py controls | counters SCORE BEST MISS | focused | menus W H WINDOW_W | names FILE")

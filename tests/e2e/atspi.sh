@@ -6,8 +6,6 @@
 set -euo pipefail
 exe="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/xvfb-session.sh"
-source "$here/game-session.sh"
 source "$here/atspi-session.sh"
 on_private_bus "${BASH_SOURCE[0]}" "$@"
 
