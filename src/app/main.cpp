@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
 
@@ -73,6 +74,10 @@ int main(int argc, char *argv[])
         latinFont(12);
         japaneseFont(12);
     });
+    // Every text of the game is Japanese, so are the numbers, sizes and dates
+    // in what Qt shows for it (the open-file dialog's columns), whatever the
+    // desktop's language.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
