@@ -7,11 +7,17 @@ source "$here_atspi/xvfb-session.sh"
 source "$here_atspi/game-session.sh"
 
 # on_private_bus SCRIPT ARGS...: run first thing; re-runs SCRIPT on a session
-# bus of its own unless it already is on one.
+# bus of its own unless it already is on one, and exits with its status. The
+# accessibility bus puts its socket in the runtime folder (or ~/.cache when
+# there is none), so each run gets a runtime folder of its own too: tests side
+# by side would otherwise take each other's bus.
 on_private_bus() {
-  if [ -z "${KESTRAVA_PRIVATE_BUS:-}" ]; then
-    exec env KESTRAVA_PRIVATE_BUS=1 dbus-run-session -- bash "$@"
-  fi
+  [ -z "${KESTRAVA_PRIVATE_BUS:-}" ] || return 0
+  local runtime status=0
+  runtime="$(mktemp -d)"
+  KESTRAVA_PRIVATE_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$@" || status=$?
+  rm -rf "$runtime"
+  exit "$status"
 }
 
 # start_accessibility_bus: Qt joins the accessibility bus only if it is there
