@@ -26,7 +26,8 @@ coproc LISTEN { exec timeout 120 /usr/bin/python3 "$here/atspi.py" names "$names
 listener="$LISTEN_PID"
 read -r -t 30 ready <&"${LISTEN[0]}" || true
 [ "${ready:-}" = ready ] || e2e_fail "the name listener did not start"
-# The registry tells the game of a new listener on its own time.
+# Qt sends only the events someone listens for, and hears of a new listener
+# from a signal of the registry, on its own time.
 sleep 1
 
 characters() { grep -cE 'character [0-9A-F]{2} ' "$GAME_LOG" || true; }
