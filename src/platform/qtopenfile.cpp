@@ -84,7 +84,8 @@ void fitColumns(QFileDialog &dialog)
         if (auto *places = qobject_cast<QAbstractItemView *>(splitter->widget(0))) {
             const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth();
             const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
-            splitter->setSizes({placesWidth, total - placesWidth});
+            if (total > placesWidth)
+                splitter->setSizes({placesWidth, total - placesWidth});
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -59,6 +61,12 @@ Shown shownIn(QFileDialog &dialog)
             < qMax(items.sizeHintForColumn(column), view->header()->sectionSizeHint(column)))
             shown.cutColumns << model.headerData(column, Qt::Horizontal).toString();
     shown.overflows = view->header()->length() > view->viewport()->width();
+    // The places at the left ("コンピュータ" was cut to "コンピ…").
+    if (auto *splitter = dialog.findChild<QSplitter *>()) {
+        const auto *places = qobject_cast<QAbstractItemView *>(splitter->widget(0));
+        if (!places || places->viewport()->width() < places->sizeHintForColumn(0))
+            shown.cutColumns << QStringLiteral("places");
+    }
     return shown;
 }
 
@@ -71,12 +79,22 @@ class OpenDialogTest : public QObject
 private slots:
     void initTestCase();
     void columnsAreJapaneseAndFitTheirTexts();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void OpenDialogTest::initTestCase()
 {
     // As the game starts: the desktop's own locale stays what it is.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Qt's dialog takes its view and widths from where any Qt program last
+    // left them: here, the details with the places left narrow.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    QFile settings(m_config.filePath(QStringLiteral("QtProject.conf")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[FileDialog]\nviewMode=Detail\nsidebarWidth=40\nshortcuts=file:\n");
 }
 
 void OpenDialogTest::columnsAreJapaneseAndFitTheirTexts()
