@@ -58,16 +58,24 @@ private:
 // Qt's dialog opens with the column widths it had when it was last closed in
 // any Qt program (or built-in ones that fit English dates), and at a size that
 // cuts them. Every folder it shows gets columns as wide as their texts
-// instead, and the dialog grows (never past the screen's free area, keeping
-// its centre) until they fit side by side; the places at the left get the
-// width of theirs.
+// instead, the places at the left the width of theirs, and the dialog grows
+// (never past the screen's free area, keeping its centre) until the columns
+// fit side by side. The widths are set once the folder is read, when the
+// dialog is up and laid out.
 void fitColumns(QFileDialog &dialog)
 {
     auto *details = dialog.findChild<QTreeView *>();
     auto *files = dialog.findChild<QFileSystemModel *>();
-    if (!details || !files)
+    auto *splitter = dialog.findChild<QSplitter *>();
+    if (!details || !files || !splitter)
         return;
-    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [&dialog, details] {
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [&dialog, details, splitter] {
+        if (auto *places = qobject_cast<QAbstractItemView *>(splitter->widget(0))) {
+            const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth();
+            const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+            if (total > placesWidth)
+                splitter->setSizes({placesWidth, total - placesWidth});
+        }
         for (int column : {NameColumn, SizeColumn, TypeColumn, DateColumn})
             details->resizeColumnToContents(column);
         const int missing = details->header()->length() - details->viewport()->width();
@@ -80,14 +88,6 @@ void fitColumns(QFileDialog &dialog)
         frame.moveLeft(qBound(available.left(), frame.left(), available.right() + 1 - frame.width()));
         dialog.setGeometry(frame);
     });
-    if (auto *splitter = dialog.findChild<QSplitter *>()) {
-        if (auto *places = qobject_cast<QAbstractItemView *>(splitter->widget(0))) {
-            const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth();
-            const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
-            if (total > placesWidth)
-                splitter->setSizes({placesWidth, total - placesWidth});
-        }
-    }
 }
 
 }  // namespace

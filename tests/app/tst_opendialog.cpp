@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeView>
+#include <QUrl>
 
 namespace {
 
@@ -82,19 +85,24 @@ private slots:
 
 private:
     QTemporaryDir m_config;
+    QTranslator m_qtTexts;
 };
 
 void OpenDialogTest::initTestCase()
 {
-    // As the game starts: the desktop's own locale stays what it is.
+    // As the game starts: the desktop's own locale stays what it is, and Qt's
+    // own texts are Japanese.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QVERIFY(m_qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&m_qtTexts);
     // Qt's dialog takes its view and widths from where any Qt program last
     // left them: here, the details with the places left narrow.
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     QFile settings(m_config.filePath(QStringLiteral("QtProject.conf")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[FileDialog]\nviewMode=Detail\nsidebarWidth=40\nshortcuts=file:\n");
+    settings.write("[FileDialog]\nviewMode=Detail\nsidebarWidth=40\nshortcuts=file:, "
+                   + QUrl::fromLocalFile(QDir::homePath()).toEncoded() + "\n");
 }
 
 void OpenDialogTest::columnsAreJapaneseAndFitTheirTexts()
