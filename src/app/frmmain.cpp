@@ -3,7 +3,6 @@
 
 #include "app/frmmain.h"
 
-#include "app/accessibility.h"
 #include "app/centring.h"
 #include "app/controls/clicklabel.h"
 #include "app/controls/clientarea.h"
@@ -123,7 +122,6 @@ frmMain::frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *pa
     createControls();
     createMenus();
     connectHandlers();
-    describeForScreenReaders(*this);
     Form_Load();
 }
 

@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/afterfirstframe.h"
 #include "app/fonts.h"
 #include "app/frmmain.h"
@@ -93,8 +94,11 @@ int main(int argc, char *argv[])
     // Six sizes of icon take longer to decode and hand to the X server than
     // the whole window takes to draw; window managers take an icon set on a
     // window that is already shown.
-    runAfterFirstFrame(window, [&app] {
+    runAfterFirstFrame(window, [&app, &window] {
         QApplication::setWindowIcon(applicationIcon());
+        // A screen reader reads the window once it is up; nothing of this
+        // is drawn.
+        describeForScreenReaders(window);
         // The game speaks Japanese on every desktop, and so do the buttons of
         // its standard boxes (キャンセル), none of which can open before the
         // window is up. Without the translation they stay English.

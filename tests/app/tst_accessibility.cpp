@@ -1,6 +1,7 @@
 // The play field's name follows the falling character: one NameChanged per
 // new character, including a character that falls twice in a row.
 
+#include "app/accessibility.h"
 #include "app/controls/picturebox.h"
 #include "app/frmmain.h"
 #include "support/keys.h"
@@ -57,6 +58,7 @@ void AccessibilityTest::initTestCase()
 void AccessibilityTest::init()
 {
     m_fixture = std::make_unique<WindowFixture>();
+    describeForScreenReaders(m_fixture->window);
     m_fixture->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window));
     g_watched = m_fixture->window.picMain;

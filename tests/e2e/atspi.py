@@ -76,8 +76,14 @@ def tied_value(app, text):
 
 def check_controls():
     app = game()
-    sliders = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_SCROLL_BAR]
-    names = [s.name for s in sliders]
+    # The game names its controls right after its first frame: a screen
+    # reader that comes sooner hears of each name as it is given.
+    for _ in range(100):
+        sliders = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_SCROLL_BAR]
+        names = [s.name for s in sliders]
+        if names == SLIDERS:
+            break
+        time.sleep(0.1)
     if names != SLIDERS:
         fail("the sliders are named %r" % names)
     descriptions = [s.description for s in sliders]
