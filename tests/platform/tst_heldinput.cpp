@@ -10,9 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "xinput.h"
 
 using namespace std::chrono;
 
@@ -39,30 +37,6 @@ protected:
             ++paintsDuringHold;
     }
 };
-
-// Gives a window the X keyboard focus; without a window manager nobody else does.
-void focusThroughX(WId window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Types through the X server, as a keyboard would.
-void typeThroughX(const char *letters)
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    for (const char *c = letters; *c; ++c) {
-        const KeyCode code = XKeysymToKeycode(display, KeySym(XK_a + (*c - 'a')));
-        XTestFakeKeyEvent(display, code, True, 0);
-        XTestFakeKeyEvent(display, code, False, 0);
-    }
-    XFlush(display);
-    XCloseDisplay(display);
-}
 
 }  // namespace
 
