@@ -23,13 +23,18 @@ inline void focusThroughX(WId window)
     XCloseDisplay(display);
 }
 
-// Types lower-case letters through the X server, as a keyboard would.
+// Types lower-case letters, and Return for "\r", Space and Escape for " " and
+// "\x1b", through the X server, as a keyboard would.
 inline void typeThroughX(const char *letters)
 {
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);
     for (const char *c = letters; *c; ++c) {
-        const KeyCode code = XKeysymToKeycode(display, KeySym(XK_a + (*c - 'a')));
+        const KeySym symbol = *c == '\r' ? XK_Return
+            : *c == ' '                  ? XK_space
+            : *c == '\x1b'               ? XK_Escape
+                                         : KeySym(XK_a + (*c - 'a'));
+        const KeyCode code = XKeysymToKeycode(display, symbol);
         XTestFakeKeyEvent(display, code, True, 0);
         XTestFakeKeyEvent(display, code, False, 0);
     }
