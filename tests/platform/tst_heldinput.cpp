@@ -5,6 +5,7 @@
 #include "platform/inputhold.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,7 @@ class HeldInputTest : public QObject
 
 private slots:
     void keysTypedDuringAHoldArriveAfterItInOrder();
+    void closeRequestDuringAHoldEndsTheProgram();
 };
 
 void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
@@ -76,6 +78,39 @@ void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
     QTRY_COMPARE(window.typed, QStringLiteral("kestrava"));
     QCOMPARE(window.typedDuringHold, QString());
     QVERIFY(window.paintsDuringHold > 0);
+}
+
+// A window manager's close request is not held with the keys: during the
+// longest wait the program ends as promptly as between waits.
+void HeldInputTest::closeRequestDuringAHoldEndsTheProgram()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QFAIL("this test needs a real X server (run it through its Xvfb wrapper)");
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    InputHold hold;
+    bool holdEnded = false;
+    QElapsedTimer sinceRequest;
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(200, &window, [&] {
+            sinceRequest.start();
+            requestCloseThroughX(window.winId());
+        });
+        hold.arm();
+        hold.hold(InputHold::kLongest);
+        holdEnded = true;
+    });
+    QApplication::exec();
+    const qint64 endedAfterMs = sinceRequest.elapsed();
+
+    QVERIFY(sinceRequest.isValid());
+    QVERIFY(holdEnded);
+    QVERIFY(!window.isVisible());
+    QVERIFY2(endedAfterMs < 1000,
+             qPrintable(QStringLiteral("the program ended %1 ms after the close request").arg(endedAfterMs)));
 }
 
 QTEST_MAIN(HeldInputTest)
