@@ -337,6 +337,10 @@ void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("audible");
     QTest::newRow("a seven-second tone") << waveFileBytes(steadyTone(7.0)) << true;
+    PcmSound tenMinutes;
+    tenMinutes.sampleRate = 11025;
+    tenMinutes.samples.assign(std::size_t(600 * tenMinutes.sampleRate), 12000);
+    QTest::newRow("ten minutes, 8-bit at 11.025 kHz (6.6 MB)") << waveFileBytes(tenMinutes, 8) << false;
     // 644 bytes that play for five minutes, and at the device's rate would
     // decode to 53 MB.
     PcmSound slow;
@@ -353,8 +357,13 @@ void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere()
     const QString file = wavePath(QStringLiteral("LONGEST.WAV"));
     QVERIFY(writeBytes(file, bytes));
     SdlSound sound;
+    QElapsedTimer preparing;
+    preparing.start();
     sound.prepare({file});
+    const qint64 prepareMs = preparing.elapsed();
     QVERIFY(sound.deviceOpen());
+    // Switching sound on decodes no more than is played: no frozen window.
+    QVERIFY2(prepareMs < 1000, qPrintable(QStringLiteral("getting the sound ready took %1 ms").arg(prepareMs)));
 
     const Played played = play(sound, file);
 
