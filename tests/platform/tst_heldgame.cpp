@@ -28,6 +28,7 @@ struct Happening
     int tick;
     int code = 0;
     bool running = true;
+    double y = 0;  // where the character is drawn, when a wait begins
 };
 
 QList<Happening> *g_happenings = nullptr;
@@ -50,7 +51,7 @@ class NotedTime : public QtTimePort
 public:
     void holdInput(Duration duration) override
     {
-        happenings.append({Happening::HoldBegins, window->tickCount});
+        happenings.append({Happening::HoldBegins, window->tickCount, 0, true, window->drawY});
         QtTimePort::holdInput(duration);
         happenings.append({Happening::HoldEnds, window->tickCount});
     }
@@ -118,8 +119,20 @@ void HeldGameTest::keysHeldByAWaitAreJudgedBeforeTheLateTick()
 
     w.cmdStart_Click();
     // Typed a few ticks into the fall, from inside whatever runs then: with
-    // the visible time past the period, nearly always a wait.
-    QTimer::singleShot(400, &w, [] { typeThroughX("qjx"); });
+    // the visible time past the period, nearly always a wait. The falling
+    // character first, then two that are not.
+    QList<int> expected;
+    QTimer::singleShot(400, &w, [&w, &expected] {
+        const char falling = char(w.currentChar.at(0));
+        expected << falling;
+        QByteArray keys(1, char(falling - 'A' + 'a'));
+        for (const char other : {'Q', 'J', 'X'})
+            if (other != falling && expected.size() < 3) {
+                expected << other;
+                keys += char(other - 'A' + 'a');
+            }
+        typeThroughX(keys.constData());
+    });
     const auto judged = [&time] {
         int count = 0;
         for (const Happening &h : std::as_const(time.happenings))
@@ -127,6 +140,15 @@ void HeldGameTest::keysHeldByAWaitAreJudgedBeforeTheLateTick()
         return count;
     };
     QTRY_COMPARE_WITH_TIMEOUT(judged(), 3, 8000);
+    // And the next tick's wait after them.
+    const auto waitAfterLastKey = [&time] {
+        const QList<Happening> &h = time.happenings;
+        for (qsizetype i = h.size() - 1; i >= 0 && h[i].kind != Happening::KeyJudged; --i)
+            if (h[i].kind == Happening::HoldBegins)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(waitAfterLastKey(), 2000);
     w.Timer1->stop();
     w.gameRunning = false;
 
@@ -155,7 +177,20 @@ void HeldGameTest::keysHeldByAWaitAreJudgedBeforeTheLateTick()
                                     .arg(h[after].tick).arg(h[before].tick)));
         }
     }
-    QCOMPARE(codes, QList<int>({'Q', 'J', 'X'}));
+    QCOMPARE(codes, expected);
+
+    // The hit's new character is drawn from the top: the tick that waited had
+    // returned before the key was judged, or its erase step would have moved
+    // the new character to where the old one was going.
+    const auto hit = std::find_if(h.begin(), h.end(), [](const Happening &each) {
+        return each.kind == Happening::KeyJudged;
+    });
+    const auto nextWait = std::find_if(hit, h.end(), [](const Happening &each) {
+        return each.kind == Happening::HoldBegins;
+    });
+    QVERIFY(nextWait != h.end());
+    QCOMPARE(nextWait->tick, 1);
+    QCOMPARE(nextWait->y, h.first().y);
 }
 
 QTEST_MAIN(HeldGameTest)
