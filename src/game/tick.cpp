@@ -56,6 +56,13 @@ void frmMain::Timer1_Timer()
         qCDebug(lcGame, "landed on tick %d", int(tickCount));
         if (tickCount == FALL_TICKS && soundOn)
             PlayWave(crashSoundFile, 0);
+        // Closed during the landing sound: the program is ending, as it would
+        // have between waits, with no message and no ranking entry to answer.
+        if (isHidden()) {
+            Timer1->stop();
+            gameRunning = false;
+            return;
+        }
         endSequence();
     }
 }
