@@ -2,6 +2,7 @@
 
 #include "sound/mixerlibrary.h"
 #include "sound/synthesis.h"
+#include "sound/wavecut.h"
 #include "sound/wavefile.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,13 @@ constexpr auto kServerLatency = 7ms;
 // settles, when a sound may be cut rather than hold the game).
 constexpr auto kStartAllowance = 500ms;
 
-// A wave file larger than this is not decoded: it would hold the game for
-// minutes and take hundreds of megabytes. The default sound plays instead.
+// No sound holds the game longer than any other wait may: a longer one is
+// cut there, before it is decoded (see waveCutTo) and once more after, which
+// bounds what a sound of any format takes to decode and to keep.
+constexpr std::chrono::nanoseconds kLongestSound = InputHold::kLongest;
+
+// A wave file larger than this is not even read: of a file that size only
+// the first seconds could be played. The default sound plays instead.
 constexpr qint64 kLargestFile = 32 * 1024 * 1024;
 
 const char kBellName[] = "sounds/freedesktop/stereo/bell.oga";
@@ -82,11 +88,15 @@ void SdlSound::playToEnd(const QString &file)
 
     m_playing = true;
     m_hold.arm();
+    const auto started = std::chrono::steady_clock::now();
+    // The whole wait, the end still to be heard included, keeps to the bound.
+    const auto bound = std::min(lengthOf(*chunk) + kStartAllowance, kLongestSound);
     if (m_mixer->playChannel(kChannel, chunk, 0) == -1) {
         qWarning("Cannot play a sound: %s", m_mixer->getError());
-    } else if (m_hold.hold(lengthOf(*chunk) + kStartAllowance)) {
+    } else if (m_hold.hold(bound)) {
         m_hold.arm();
-        m_hold.hold(m_heardAfterFinished);
+        const auto left = kLongestSound - (std::chrono::steady_clock::now() - started);
+        m_hold.hold(std::min<std::chrono::nanoseconds>(m_heardAfterFinished, left));
     } else {
         // The device is stuck: give the sound up, so the next one starts clean.
         m_mixer->haltChannel(kChannel);
@@ -124,7 +134,8 @@ void SdlSound::openDevice()
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     m_mixer->querySpec(&frequency, &format, &channels);
-    m_bytesPerSecond = frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    m_bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    m_bytesPerSecond = frequency * m_bytesPerFrame;
     m_heardAfterFinished = std::chrono::nanoseconds(1000000000LL * kBufferFrames / frequency)
         + kServerLatency;
     m_mixer->allocateChannels(1);
@@ -197,7 +208,13 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
         qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
         return nullptr;
     }
-    Mix_Chunk *chunk = decodeBytes(bytes);
+    QString notAWave;
+    const QByteArray wave = waveCutTo(bytes, kLongestSound, &notAWave);
+    if (wave.isNull()) {
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(notAWave));
+        return nullptr;
+    }
+    Mix_Chunk *chunk = decodeBytes(wave);
     if (!chunk)
         qWarning("Playing the default sound for %s: %s", qPrintable(path), m_mixer->getError());
     return chunk;
@@ -206,7 +223,14 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
 Mix_Chunk *SdlSound::decodeBytes(const QByteArray &bytes)
 {
     SDL_RWops *source = m_mixer->rwFromConstMem(bytes.constData(), int(bytes.size()));
-    return source ? m_mixer->loadWavRw(source, 1) : nullptr;
+    Mix_Chunk *chunk = source ? m_mixer->loadWavRw(source, 1) : nullptr;
+    if (chunk) {
+        // The sound as the device plays it, cut at a whole frame.
+        const auto frame = Uint32(m_bytesPerFrame);
+        const auto longest = Uint32(qint64(m_bytesPerSecond) * kLongestSound.count() / 1000000000LL);
+        chunk->alen = std::min(chunk->alen, longest - longest % frame);
+    }
+    return chunk;
 }
 
 Mix_Chunk *SdlSound::defaultSound()
