@@ -105,7 +105,10 @@ bool History::add(const GameSummary &game, const QDateTime &playedAt)
 QList<History::Point> History::progress(int course, int level) const
 {
     QList<Point> points;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        return points;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT played_at, hits, misses, playing_ms FROM games"
                                  " WHERE course = ? AND level = ? ORDER BY id"));
     query.addBindValue(course);
@@ -126,7 +129,10 @@ QList<History::Point> History::progress(int course, int level) const
 QHash<quint8, int> History::missesByCharacter(int course, int level) const
 {
     QHash<quint8, int> misses;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen())
+        return misses;
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT m.falling, SUM(m.count) FROM misses m JOIN games g"
                                  " ON g.id = m.game WHERE g.course = ? AND g.level = ?"
                                  " GROUP BY m.falling"));
