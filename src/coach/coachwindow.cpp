@@ -227,7 +227,9 @@ void CoachWindow::showHistory()
         m_heatMap->setHeat({});
         return;
     }
-    m_chart->setPoints(courseAndLevel(course, level), m_history->progress(course, level));
+    const QList<History::Point> points = m_history->progress(course, level);
+    m_chart->setPoints(courseAndLevel(course, level), points);
+    qCDebug(lcCoach, "history course %d level %d games %d", course, level, int(points.size()));
     QHash<int, int> heat;
     const QHash<quint8, int> misses = m_history->missesByCharacter(course, level);
     for (auto it = misses.cbegin(); it != misses.cend(); ++it)

@@ -30,15 +30,22 @@ double ProgressChart::speedScale() const
     return std::max(20.0, std::ceil(fastest / 20.0) * 20.0);
 }
 
+QRectF ProgressChart::plotRect() const
+{
+    const QFontMetrics metrics(font());
+    const int margin = metrics.horizontalAdvance(QStringLiteral("1000")) + 12;
+    return QRectF(margin, metrics.height() * 2 + 4, width() - 2 * margin,
+                  height() - metrics.height() * 4 - 8);
+}
+
 void ProgressChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::white);
     const QFontMetrics metrics(font());
-    const int margin = metrics.horizontalAdvance(QStringLiteral("1000")) + 12;
-    const QRectF plot(margin, metrics.height() * 2 + 4, width() - 2 * margin,
-                      height() - metrics.height() * 4 - 8);
+    const QRectF plot = plotRect();
+    const double margin = plot.left();
     const double top = speedScale();
 
     painter.setPen(Qt::black);

@@ -20,6 +20,9 @@ public:
     // The top of the speed scale: the fastest game rounded up to a multiple of 20.
     double speedScale() const;
 
+    // Where the games are drawn, inside the scales and titles.
+    QRectF plotRect() const;
+
     QSize sizeHint() const override { return QSize(600, 220); }
 
     static const QColor kAccuracyColor;

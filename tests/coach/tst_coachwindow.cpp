@@ -195,9 +195,10 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
 
     m_window->tabs()->setCurrentIndex(1);
     QTest::qWait(50);
-    const QImage drawn = chart->grab().toImage();
-    QVERIFY(pixelsOf(drawn, ProgressChart::kAccuracyColor) > 50);
-    QVERIFY(pixelsOf(drawn, ProgressChart::kSpeedColor) > 50);
+    // Both lines inside the plot, where only the games are drawn.
+    const QImage plot = chart->grab(chart->plotRect().toRect().adjusted(2, 2, -2, -2)).toImage();
+    QVERIFY(pixelsOf(plot, ProgressChart::kAccuracyColor) > 50);
+    QVERIFY(pixelsOf(plot, ProgressChart::kSpeedColor) > 50);
     KeyboardView *heat = m_window->heatMap();
     // ｳ's key (4) was missed most: the reddest; an unmissed key keeps its colour.
     QVERIFY(faceOf(heat, 5).red() > faceOf(heat, 30).red());
