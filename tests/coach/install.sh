@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The coach's install: `cmake --install` puts kestrava-coach beside the game's
+# launcher (which the coach starts the game with), and its desktop entry and
+# AppStream component in place, both clean under their validators.
+# Usage: install.sh BUILD_DIR
+set -euo pipefail
+build="$(realpath "$1")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../e2e/xvfb-session.sh"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/kestrava-coach bin/kestrava-launcher share/applications/org.kestrava.Coach.desktop \
+         share/metainfo/org.kestrava.Coach.metainfo.xml; do
+  [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
+done
+entry="$prefix/share/applications/org.kestrava.Coach.desktop"
+report="$(desktop-file-validate "$entry" 2>&1)"
+[ -z "$report" ] || e2e_fail "desktop-file-validate: $report"
+grep -q '^Name=Kestrava コーチ$' "$entry" || e2e_fail "the desktop entry is not named Kestrava コーチ"
+grep -q '^Exec=kestrava-coach$' "$entry" || e2e_fail "the desktop entry does not start the coach"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.Coach.metainfo.xml" >"$work/as.txt" 2>&1 \
+  || e2e_fail "appstreamcli validate: $(cat "$work/as.txt")"
+echo "PASS: the coach, its desktop entry and its AppStream component installed and valid"
