@@ -27,6 +27,9 @@ bool sessionBusConfigured()
 
 GameBus::GameBus(GameEvents &events, QWidget &window) : QObject(&window), m_window(window)
 {
+    connect(&events, &GameEvents::courseSetUp, this, [this](int course, int level) {
+        emit CourseSetUp(timestamp(), course, level);
+    });
     connect(&events, &GameEvents::gameStarted, this, [this](int course, int level, int interval) {
         emit GameStarted(timestamp(), course, level, interval);
     });

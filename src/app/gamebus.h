@@ -32,6 +32,7 @@ public slots:
     Q_SCRIPTABLE QRect WindowGeometry() const;
 
 signals:
+    Q_SCRIPTABLE void CourseSetUp(qulonglong timestamp, int course, int level);
     Q_SCRIPTABLE void GameStarted(qulonglong timestamp, int course, int level, int interval);
     Q_SCRIPTABLE void CharacterFell(qulonglong timestamp, uchar character, int column);
     Q_SCRIPTABLE void KeyJudged(qulonglong timestamp, int code, uchar falling, const QString &verdict);

@@ -44,6 +44,8 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     m_tabs->addTab(createHistoryPage(), QStringLiteral("記録(&2)"));
     setCentralWidget(m_tabs);
 
+    connect(&listener, &GameListener::courseSetUp, this,
+            [this](qulonglong, int course, int level) { followCourse(course, level); });
     connect(&listener, &GameListener::gameStarted, this,
             [this](qulonglong t, int course, int level, int) { onGameStarted(t, course, level); });
     connect(&listener, &GameListener::characterFell, this,
@@ -132,13 +134,24 @@ void CoachWindow::setBoard(Board board)
 void CoachWindow::onGameStarted(qulonglong timestamp, int course, int level)
 {
     m_record.start(timestamp, course, level);
+    followCourse(course, level);
+}
+
+void CoachWindow::followCourse(int course, int level)
+{
+    // A level clicked during a game changes the game's speed, not the
+    // characters it drops: the falling one stays lit.
+    const bool sameCourse = course == m_course;
     m_course = qint16(course);
     m_level = level;
-    m_falling = 0;
     m_courseLabel->setText(courseAndLevel(course, level));
-    m_guide->showBoard(m_board, m_course);
+    if (!sameCourse || !m_record.running()) {
+        m_falling = 0;
+        m_guide->showBoard(m_board, m_course);
+    }
     m_historyChoice->setCurrentIndex(m_historyChoice->findData(course * 10 + level));
     showHistory();
+    qCDebug(lcCoach, "course %d level %d", course, level);
 }
 
 void CoachWindow::onCharacterFell(int character)

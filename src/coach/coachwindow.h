@@ -41,6 +41,7 @@ public:
 
 private:
     void onGameStarted(qulonglong timestamp, int course, int level);
+    void followCourse(int course, int level);
     void onCharacterFell(int character);
     void onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict);
     void onGameEnded(int score, int misses, const QString &end);
@@ -54,8 +55,8 @@ private:
     std::unique_ptr<History> m_history;
     GameRecord m_record;
     Board m_board;
-    // Until the game says otherwise, the course a new player needs help with most.
-    qint16 m_course = COURSE_K;
+    // Until the game says otherwise, the course and level it starts in.
+    qint16 m_course = COURSE_A;
     int m_level = 1;
     int m_falling = 0;
 

@@ -19,6 +19,7 @@ GameListener::GameListener(const QDBusConnection &bus, QObject *parent) : QObjec
     const auto listen = [this](const char *name, const char *slot) {
         m_bus.connect(kService, kPath, kInterface, QString::fromLatin1(name), this, slot);
     };
+    listen("CourseSetUp", SLOT(onCourseSetUp(qulonglong,int,int)));
     listen("GameStarted", SLOT(onGameStarted(qulonglong,int,int,int)));
     listen("CharacterFell", SLOT(onCharacterFell(qulonglong,uchar,int)));
     listen("KeyJudged", SLOT(onKeyJudged(qulonglong,int,uchar,QString)));
@@ -41,6 +42,11 @@ std::optional<QRect> GameListener::gameWindow() const
     if (!reply.isValid())
         return std::nullopt;
     return reply.value();
+}
+
+void GameListener::onCourseSetUp(qulonglong timestamp, int course, int level)
+{
+    emit courseSetUp(timestamp, course, level);
 }
 
 void GameListener::onGameStarted(qulonglong timestamp, int course, int level, int interval)

@@ -21,6 +21,7 @@ public:
     std::optional<QRect> gameWindow() const;
 
 signals:
+    void courseSetUp(qulonglong timestamp, int course, int level);
     void gameStarted(qulonglong timestamp, int course, int level, int interval);
     void characterFell(qulonglong timestamp, int character, int column);
     void keyJudged(qulonglong timestamp, int code, int falling, const QString &verdict);
@@ -30,6 +31,7 @@ signals:
     void gameAppeared();
 
 private slots:
+    void onCourseSetUp(qulonglong timestamp, int course, int level);
     void onGameStarted(qulonglong timestamp, int course, int level, int interval);
     void onCharacterFell(qulonglong timestamp, uchar character, int column);
     void onKeyJudged(qulonglong timestamp, int code, uchar falling, const QString &verdict);

@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QStatusBar>

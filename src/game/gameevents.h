@@ -20,6 +20,8 @@ public:
     using QObject::QObject;
 
 signals:
+    // A course or level was set up (from the menus, the labels or at start-up).
+    void courseSetUp(int course, int level);
     // The start button began a game; the tick interval is in milliseconds.
     void gameStarted(int course, int level, int tickIntervalMs);
     // A new character began to fall: its Shift-JIS byte and its start column.

@@ -6,6 +6,9 @@ Q_LOGGING_CATEGORY(lcGame, "kestrava.game", QtWarningMsg)
 
 void logGameEvents(GameEvents &events)
 {
+    QObject::connect(&events, &GameEvents::courseSetUp, [](int course, int level) {
+        qCDebug(lcGame, "set up course %d level %d", course, level);
+    });
     QObject::connect(&events, &GameEvents::gameStarted, [](int course, int level, int interval) {
         qCDebug(lcGame, "game started course %d level %d interval %d", course, level, interval);
     });

@@ -55,7 +55,7 @@ private slots:
 
     void fallingCharacterLightsItsKeyAndShift();
     void missFlashesThePressedKeyRed();
-    void tenKeyCourseShowsThePad();
+    void tenKeyCourseShowsThePadAndTheCourseIsFollowed();
     void threeGamesGiveTheirSummariesHistoryAndChart();
     void unusableDatabaseLeavesTheGuideWorking();
 
@@ -150,16 +150,23 @@ void CoachWindowTest::missFlashesThePressedKeyRed()
     QCOMPARE(guide->flashed().evdev, 0);
 }
 
-void CoachWindowTest::tenKeyCourseShowsThePad()
+void CoachWindowTest::tenKeyCourseShowsThePadAndTheCourseIsFollowed()
 {
     KeyboardView *guide = m_window->guide();
-    emit m_listener->gameStarted(1, COURSE_T, 2, 75);
-    emit m_listener->characterFell(2, '5', 1);
+    QCOMPARE(guide->course(), COURSE_A);  // where the game starts
+    // Chosen in the game before it starts: the coach follows at once.
+    emit m_listener->courseSetUp(1, COURSE_T, 2);
     QCOMPARE(guide->course(), COURSE_T);
-    QCOMPARE(guide->lit(), (LitKey{76, false}));
-    QCOMPARE(faceOf(guide, 76), kLit);
     QVERIFY(guide->keyRect(30).isNull());  // no letter keys on the pad
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("course"))->text(), QStringLiteral("テンキー 中級"));
+    emit m_listener->gameStarted(2, COURSE_T, 2, 75);
+    emit m_listener->characterFell(3, '5', 1);
+    QCOMPARE(guide->lit(), (LitKey{76, false}));
+    QCOMPARE(faceOf(guide, 76), kLit);
+    // A level clicked during the game leaves the falling character lit.
+    emit m_listener->courseSetUp(4, COURSE_T, 3);
+    QCOMPARE(guide->lit(), (LitKey{76, false}));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("course"))->text(), QStringLiteral("テンキー 上級"));
 }
 
 void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
