@@ -33,6 +33,10 @@ signals:
     void characterLanded(int tick);
     // The game is over, before any ranking entry.
     void gameEnded(int score, int misses, GameEnd end);
+    // Sound was switched on or off in the menu.
+    void soundSwitched(bool on);
+    // A sound is about to play to its end (the hit or the landing sound).
+    void soundPlayed(const QString &fileName);
     // The finished game went into a ranking: the high-score file written and
     // the game's place in it (1 to 10).
     void rankingEntryMade(const QString &file, int rank);

@@ -20,6 +20,11 @@ void logGameEvents(GameEvents &events)
     });
     QObject::connect(&events, &GameEvents::characterLanded,
                      [](int tick) { qCDebug(lcGame, "landed on tick %d", tick); });
+    QObject::connect(&events, &GameEvents::soundSwitched,
+                     [](bool on) { qCDebug(lcGame, "sound %s", on ? "on" : "off"); });
+    QObject::connect(&events, &GameEvents::soundPlayed, [](const QString &fileName) {
+        qCDebug(lcGame).noquote() << "play" << fileName;
+    });
     QObject::connect(&events, &GameEvents::gameEnded, [](int score, int misses, GameEnd) {
         qCDebug(lcGame, "game over score %d misses %d", score, misses);
     });

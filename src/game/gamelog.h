@@ -10,6 +10,7 @@ class GameEvents;
 // tests follow a game they play with real keys.
 Q_DECLARE_LOGGING_CATEGORY(lcGame)
 
-// Writes the game's events to the game log as they happen. The end-to-end
+// Writes the game's events to the game log as they happen (all but the
+// ranking entry, which the high-score file records). The end-to-end
 // tests read these lines: their wording is fixed.
 void logGameEvents(GameEvents &events);
