@@ -7,4 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bash "$here/setup.sh" --tests
 cd "$here/../build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+
+# The Debian package: built once more from a copy of the source, checked with
+# lintian, unpacked and started.
+bash "$here/../tests/install/package.sh"
+
 bash "$here/fuzz.sh"
