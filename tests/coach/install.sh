@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The coach's install: `cmake --install` puts kestrava-coach beside the game's
-# launcher (which the coach starts the game with), and its desktop entry and
-# AppStream component in place, both clean under their validators.
+# launcher (which the coach starts the game with), and its desktop entry,
+# AppStream component and manual page in place, each clean under its checker.
 # Usage: install.sh BUILD_DIR
 set -euo pipefail
 build="$(realpath "$1")"
@@ -14,7 +14,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/kestrava-coach bin/kestrava-launcher share/applications/org.kestrava.Coach.desktop \
-         share/metainfo/org.kestrava.Coach.metainfo.xml; do
+         share/metainfo/org.kestrava.Coach.metainfo.xml share/man/man6/kestrava-coach.6; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
 entry="$prefix/share/applications/org.kestrava.Coach.desktop"
@@ -24,4 +24,6 @@ grep -q '^Name=Kestrava コーチ$' "$entry" || e2e_fail "the desktop entry is n
 grep -q '^Exec=kestrava-coach$' "$entry" || e2e_fail "the desktop entry does not start the coach"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.Coach.metainfo.xml" >"$work/as.txt" 2>&1 \
   || e2e_fail "appstreamcli validate: $(cat "$work/as.txt")"
-echo "PASS: the coach, its desktop entry and its AppStream component installed and valid"
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/kestrava-coach.6" 2>&1 >/dev/null)" || true
+[ -z "$warnings" ] || e2e_fail "man --warnings kestrava-coach.6: $warnings"
+echo "PASS: the coach, its desktop entry, AppStream component and manual page installed and valid"
