@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
@@ -35,6 +36,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("kestrava-coach"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrava コーチ"));
     QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Coach"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kestrava Coach: a keyboard guide and the player's progress"));

@@ -22,6 +22,8 @@ report="$(desktop-file-validate "$entry" 2>&1)"
 [ -z "$report" ] || e2e_fail "desktop-file-validate: $report"
 grep -q '^Name=Kestrava コーチ$' "$entry" || e2e_fail "the desktop entry is not named Kestrava コーチ"
 grep -q '^Exec=kestrava-coach$' "$entry" || e2e_fail "the desktop entry does not start the coach"
+# Docks tie the window to its entry by the class Qt gives it: the program's name.
+grep -qx 'StartupWMClass=kestrava-coach' "$entry" || e2e_fail "the desktop entry names no window class"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.Coach.metainfo.xml" >"$work/as.txt" 2>&1 \
   || e2e_fail "appstreamcli validate: $(cat "$work/as.txt")"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/kestrava-coach.6" 2>&1 >/dev/null)" || true
