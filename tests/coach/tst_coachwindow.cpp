@@ -1,8 +1,8 @@
 // The coach's window fed with a scripted game's events, as its listener
 // passes them on from the bus: the lit key and Shift, the red flash of a
 // miss, the ten-key pad, the summary's figures, the games kept, the chart
-// and the heat map drawn. With KESTRAVA_COACH_SCREENSHOT set, the history
-// page is saved there (the picture in the README).
+// and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a folder,
+// both pages are saved there (the pictures in the README).
 
 #include "coach/coachwindow.h"
 #include "coach/gamelistener.h"
@@ -212,9 +212,16 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
     QCOMPARE(faceOf(heat, 16), kKey);
     QVERIFY(faceOf(heat, 30) != kKey);
 
-    const QString screenshot = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOT");
-    if (!screenshot.isEmpty())
-        QVERIFY(m_window->grab().save(screenshot));
+    // The pictures in the README: both pages, the guide in a new game.
+    const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-history.png")));
+        m_window->tabs()->setCurrentIndex(0);
+        emit m_listener->gameStarted(300'000'000, COURSE_K, 1, 200);
+        emit m_listener->characterFell(300'000'001, 0xA7, 5);
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-guide.png")));
+    }
 }
 
 void CoachWindowTest::unusableDatabaseLeavesTheGuideWorking()
