@@ -6,11 +6,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtDebug>
 
 #include <atomic>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -161,15 +162,16 @@ void SdlSound::channelFinished(int channel)
 
 Mix_Chunk *SdlSound::soundFor(const QString &file)
 {
-    const QString path = QFileInfo(file).absoluteFilePath();
-    const std::optional<FileIdentity> identity = identityOf(path);
+    // The name as given: a relative one is looked up in the working folder
+    // itself, whose own name need not survive being spelt out as a QString.
+    const std::optional<FileIdentity> identity = identityOf(file);
     if (!identity)
         return defaultSound();
-    auto it = m_decoded.find(path);
+    auto it = m_decoded.find(file);
     if (it == m_decoded.end() || it->identity != *identity) {
         if (it != m_decoded.end() && it->chunk)
             m_mixer->freeChunk(it->chunk);
-        it = m_decoded.insert(path, Decoded{*identity, decodeFile(path, *identity)});
+        it = m_decoded.insert(file, Decoded{*identity, decodeFile(file, *identity)});
     }
     return it->chunk ? it->chunk : defaultSound();
 }
@@ -181,13 +183,21 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
                  qPrintable(path), kLargestFile);
         return nullptr;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read, and what is opened is looked at again: a
+    // pipe or a device swapped in since would otherwise hold the game.
+    const OpenedRegularFile opened = openRegularFile(AT_FDCWD, QFile::encodeName(path), true, path);
+    if (opened.status != OpenedRegularFile::Status::Open) {
         qWarning("Playing the default sound for %s: %s", qPrintable(path),
-                 qPrintable(file.errorString()));
+                 qPrintable(opened.error.isEmpty() ? QStringLiteral("it is gone") : opened.error));
         return nullptr;
     }
-    Mix_Chunk *chunk = decodeBytes(file.readAll());
+    QString error;
+    const QByteArray bytes = readAtMost(opened.fd.get(), kLargestFile, &error);
+    if (!error.isEmpty()) {
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
+        return nullptr;
+    }
+    Mix_Chunk *chunk = decodeBytes(bytes);
     if (!chunk)
         qWarning("Playing the default sound for %s: %s", qPrintable(path), m_mixer->getError());
     return chunk;
