@@ -98,9 +98,9 @@ start_coach --no-game
 # Beside the game, top edges level, on its right.
 wait_coach 'placed at' 1
 window_geometry "$WID"; gx=$WX; gy=$WY; gw=$WW
-window_geometry "$CW"
-[ "$WX" -ge $(( gx + gw )) ] && [ "$WY" -eq "$gy" ] \
-  || e2e_fail "the coach is at $WX,$WY, not beside the game at $gx,$gy (width $gw)"
+beside() { window_geometry "$CW"; [ "$WX" -ge $(( gx + gw )) ] && [ "$WY" -eq "$gy" ]; }
+# The X server moves the window a moment after the coach asks.
+wait_until 50 beside || e2e_fail "the coach is at $WX,$WY, not beside the game at $gx,$gy (width $gw)"
 
 courses=(a k t)
 qbytes=(51 C0 none)
