@@ -20,6 +20,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation fonts-dejavu-core
   libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
+  libqt6sql6-sqlite  # the coach keeps every game in SQLite through Qt SQL
 )
 # With --tests, also what the tests run on: a private X server and the tools
 # that drive and look at it, a private audio server, a Japanese input method

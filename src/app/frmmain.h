@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/courses.h"
+#include "game/gameevents.h"
 #include "highscore/highscoretable.h"
 
 #include <QColor>
@@ -63,6 +64,8 @@ public:
     QColor colorDialogColor() const { return m_colorDialogColor; }
 
     // ---- The game ---------------------------------------------------------
+    // What the handlers announce; app/gamewiring.cpp subscribes the rest.
+    GameEvents events;
     void cmdStart_Click();
     void ResetGameCounters();
     void NextCharacter();

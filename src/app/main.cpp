@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 #include "app/frmmain.h"
 #include "app/gamestyle.h"
+#include "app/gamewiring.h"
 #include "app/globals.h"
 #include "platform/qtdialogs.h"
 #include "platform/qttimeport.h"
@@ -107,5 +108,6 @@ int main(int argc, char *argv[])
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QApplication::installTranslator(qtTranslation);
     });
+    wireGameEvents(window.events, window);
     return QApplication::exec();
 }

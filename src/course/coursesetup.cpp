@@ -2,7 +2,6 @@
 
 #include "app/controls/clicklabel.h"
 #include "app/frmmain.h"
-#include "game/gamelog.h"
 #include "course/levels.h"
 
 #include <QAction>
@@ -50,5 +49,5 @@ void frmMain::courseSetUp(const CourseInfo &course)
     score = 0;
     showCounters();
     LoadHighScoreTable();
-    qCDebug(lcGame, "set up course %d level %d", int(currentCourse), int(currentLevel));
+    emit events.courseSetUp(int(currentCourse), int(currentLevel));
 }

@@ -4,7 +4,6 @@
 #include "app/controls/clicklabel.h"
 #include "app/controls/picturebox.h"
 #include "app/frmmain.h"
-#include "game/gamelog.h"
 #include "course/levels.h"
 #include "course/speed.h"
 
@@ -82,7 +81,7 @@ void frmMain::levelSetUp(qint16 level)
     score = 0;
     showCounters();
     LoadHighScoreTable();
-    qCDebug(lcGame, "set up course %d level %d", int(currentCourse), int(currentLevel));
+    emit events.courseSetUp(int(currentCourse), int(currentLevel));
 }
 
 void frmMain::HScroll1_Change()

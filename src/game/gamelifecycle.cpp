@@ -4,7 +4,7 @@
 #include "app/controls/clicklabel.h"
 #include "app/frmmain.h"
 #include "course/levels.h"
-#include "game/gamelog.h"
+#include "game/gamerules.h"
 #include "course/speed.h"
 #include "platform/dialogs.h"
 #include "platform/timeport.h"
@@ -25,8 +25,7 @@ void frmMain::cmdStart_Click()
     Timer1->setInterval(tickIntervalMs(speedValue, timerDivisor));
     Timer1->start();
     m_nextTickDue = m_time.now() + std::chrono::milliseconds(Timer1->interval());
-    qCDebug(lcGame, "game started course %d level %d interval %d", int(currentCourse),
-            int(currentLevel), Timer1->interval());
+    emit events.gameStarted(int(currentCourse), int(currentLevel), Timer1->interval());
     ResetGameCounters();
     NextCharacter();
     setKeyPreview(true);
@@ -55,7 +54,8 @@ void frmMain::ShowGameOverMessage()
 
 void frmMain::EndGame()
 {
-    qCDebug(lcGame, "game over score %d misses %d", int(score), int(missCount));
+    emit events.gameEnded(int(score), int(missCount),
+                          missCount >= MISS_LIMIT ? GameEnd::TenthMiss : GameEnd::Landed);
     setKeyPreview(false);
     if (score > bestScore) {
         bestScore = score;

@@ -5,7 +5,6 @@
 #include "app/controls/picturebox.h"
 #include "app/frmmain.h"
 #include "app/globals.h"
-#include "game/gamelog.h"
 #include "game/gamerules.h"
 #include "game/keymapping.h"
 
@@ -64,10 +63,7 @@ void frmMain::Form_KeyPress(qint16 &keyAscii)
     const KeyJudgement judged = judgeKey(keyAscii, currentCourse == COURSE_A, courseFirstCode,
                                          courseLastCode, fallingCode);
     keyAscii = judged.keyAscii;
-    qCDebug(lcGame, "key %d judged %s", int(judged.keyAscii),
-            judged.verdict == KeyVerdict::Hit    ? "hit"
-            : judged.verdict == KeyVerdict::Miss ? "miss"
-                                                 : "ignored");
+    emit events.keyJudged(judged.keyAscii, fallingCode, judged.verdict);
     switch (judged.verdict) {
     case KeyVerdict::Ignored:
         break;

@@ -5,7 +5,6 @@
 #include "app/controls/picturebox.h"
 #include "app/frmmain.h"
 #include "app/globals.h"
-#include "game/gamelog.h"
 #include "game/gamerules.h"
 #include "platform/inputhold.h"
 #include "platform/soundport.h"
@@ -27,7 +26,7 @@ void frmMain::NextCharacter()
     picMain->setCurrentX(picMain->textWidth(shown) * column);
     picMain->setCurrentY(picMain->textHeight(shown));
     stepBack = picMain->currentY() / STEP_DIVISOR;
-    qCDebug(lcGame, "character %02X column %d", unsigned(quint8(currentChar.at(0))), column);
+    emit events.characterFell(quint8(currentChar.at(0)), column);
 }
 
 void frmMain::Timer1_Timer()
@@ -53,7 +52,7 @@ void frmMain::Timer1_Timer()
         picMain->setCurrentX(nextX);
         picMain->setCurrentY(nextY);
     } else {
-        qCDebug(lcGame, "landed on tick %d", int(tickCount));
+        emit events.characterLanded(int(tickCount));
         if (tickCount == FALL_TICKS && soundOn)
             PlayWave(crashSoundFile, 0);
         // Closed during the landing sound: the program is ending, as it would

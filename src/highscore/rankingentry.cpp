@@ -59,4 +59,6 @@ void frmMain::EnterRanking()
     const QString error = file.write(hsTable);
     if (!error.isEmpty())
         tellSaveFailure(error);
+    else
+        emit events.rankingEntryMade(hsFileName, position);
 }

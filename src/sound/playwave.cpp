@@ -3,7 +3,6 @@
 
 #include "app/frmmain.h"
 #include "app/globals.h"
-#include "game/gamelog.h"
 #include "platform/soundport.h"
 
 #include <QAction>
@@ -16,7 +15,7 @@ void frmMain::PlayWave(const QString &fileName, qint16 flags)
     Q_UNUSED(flags)
     if (!soundOn)
         return;
-    qCDebug(lcGame).noquote() << "play" << fileName;
+    emit events.soundPlayed(fileName);
     playHeld(fileName);
 }
 
@@ -24,7 +23,7 @@ void frmMain::mnuSoundMode_Click()
 {
     mnuSoundMode->setChecked(!mnuSoundMode->isChecked());
     soundOn = mnuSoundMode->isChecked();
-    qCDebug(lcGame, "sound %s", soundOn ? "on" : "off");
+    emit events.soundSwitched(soundOn);
     // The device opens and both sounds are decoded now, not at the first hit.
     if (soundOn)
         m_sound.prepare({hitSoundFile, crashSoundFile});

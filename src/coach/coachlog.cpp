@@ -1,0 +1,3 @@
+#include "coach/coachlog.h"
+
+Q_LOGGING_CATEGORY(lcCoach, "kestrava.coach", QtWarningMsg)

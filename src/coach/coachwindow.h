@@ -1,0 +1,72 @@
+#pragma once
+
+#include "coach/gamerecord.h"
+#include "coach/keyboardlayout.h"
+#include "course/courses.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class GameListener;
+class History;
+class KeyboardView;
+class ProgressChart;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+
+// The coach beside the game: the keyboard guide with the summary of the last
+// game, and the history of one course and level (the chart and the heat map
+// of misses). It follows the game through `listener` and keeps every game it
+// saw in `history` (which may have failed to open: then it keeps none).
+class CoachWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CoachWindow(GameListener &listener, std::unique_ptr<History> history, Board board,
+                QWidget *parent = nullptr);
+    ~CoachWindow() override;
+
+    // Moves the window beside the game's, where the window system lets a
+    // program place its windows (X11); elsewhere it stays where it opened.
+    void placeBesideGame();
+
+    KeyboardView *guide() const { return m_guide; }
+    ProgressChart *chart() const { return m_chart; }
+    KeyboardView *heatMap() const { return m_heatMap; }
+    QTabWidget *tabs() const { return m_tabs; }
+    QString summaryText() const;
+
+private:
+    void onGameStarted(qulonglong timestamp, int course, int level);
+    void followCourse(int course, int level);
+    void onCharacterFell(int character);
+    void onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict);
+    void onGameEnded(int score, int misses, const QString &end);
+    void showSummary(const GameSummary &game);
+    void setBoard(Board board);
+    void showHistory();
+    QWidget *createGuidePage();
+    QWidget *createHistoryPage();
+
+    GameListener &m_listener;
+    std::unique_ptr<History> m_history;
+    GameRecord m_record;
+    Board m_board;
+    // Until the game says otherwise, the course and level it starts in.
+    qint16 m_course = COURSE_A;
+    int m_level = 1;
+    int m_falling = 0;
+
+    QTabWidget *m_tabs = nullptr;
+    KeyboardView *m_guide = nullptr;
+    QLabel *m_courseLabel = nullptr;
+    QLabel *m_summary = nullptr;
+    QComboBox *m_boardChoice = nullptr;
+    QComboBox *m_historyChoice = nullptr;
+    ProgressChart *m_chart = nullptr;
+    KeyboardView *m_heatMap = nullptr;
+    QLabel *m_historyNote = nullptr;
+};

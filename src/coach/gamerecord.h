@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One game as the coach follows it on the bus, and what it shows after it.
+
+// A character the player missed, and what was typed instead, most often first.
+struct MissedCharacter
+{
+    quint8 byte = 0;
+    int misses = 0;
+    QList<std::pair<int, int>> typedInstead;  // code, times
+};
+
+// A miss as the history keeps it: the falling byte, the code typed, how often.
+struct MissCount
+{
+    quint8 falling = 0;
+    int typed = 0;
+    int count = 0;
+    bool operator==(const MissCount &other) const
+    {
+        return falling == other.falling && typed == other.typed && count == other.count;
+    }
+};
+
+struct GameSummary
+{
+    int course = 0;
+    int level = 0;
+    int score = 0;
+    int hits = 0;
+    int misses = 0;
+    QString end;         // "landed" or "tenth-miss", as the game says
+    qint64 playingMs = 0;  // from the start to the last key or the landing
+    QList<MissCount> missCounts;
+
+    // Hits among the judged keys, in percent; the ignored space bar does not
+    // count. 0 for a game without any key.
+    double accuracy() const;
+    // Hits per minute of playing time; 0 for a game shorter than a millisecond.
+    double charactersPerMinute() const;
+    // The characters missed, most misses first (ties by byte).
+    QList<MissedCharacter> mostMissed() const;
+};
+
+// Collects the events of one game. A game whose start the coach did not see
+// (it was started before the coach) gives no summary.
+class GameRecord
+{
+public:
+    void start(qulonglong timestamp, int course, int level);
+    void judged(qulonglong timestamp, int code, int falling, const QString &verdict);
+    void landed(qulonglong timestamp);
+    // The summary of the game that ended, if its start was seen.
+    std::optional<GameSummary> end(int score, int misses, const QString &end);
+
+    bool running() const { return m_running; }
+    int course() const { return m_summary.course; }
+
+private:
+    bool m_running = false;
+    qulonglong m_started = 0;
+    qulonglong m_last = 0;
+    GameSummary m_summary;
+};
+
+// What a code the game judged shows as: the character, or the key's name.
+QString typedText(int course, int code);
+// A course character's byte as text.
+QString characterText(quint8 byte);
+// A code as the key that typed it: the alphabet course folds every code with
+// AND 0x5F, which makes its digits 16 to 25; they are the digits again here.
+int unfoldedCode(int course, int code);

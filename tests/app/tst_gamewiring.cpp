@@ -1,0 +1,351 @@
+// The game's events as its subscribers receive them, wired as the game wires
+// them: the game log keeps the lines the end-to-end tests read, and on a
+// private session bus every event of a scripted game arrives, in order and
+// with its values, at a listener on a connection of its own.
+
+#include "app/controls/clicklabel.h"
+#include "app/frmmain.h"
+#include "app/globals.h"
+#include "app/gamebus.h"
+#include "app/gamewiring.h"
+#include "game/gamelog.h"
+#include "highscore/highscoretable.h"
+#include "support/keys.h"
+#include "support/windowfixture.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QAction>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+const QString kService = QStringLiteral("org.kestrava.Kestrava");
+const QString kPath = QStringLiteral("/org/kestrava/Game");
+const QString kInterface = QStringLiteral("org.kestrava.Game1");
+
+// The uniform draw that picks the character of index i (1-based) out of count.
+double drawFor(int index, int count)
+{
+    return (index - 0.5) / count;
+}
+
+// Writes a ranking whose ten games scored nothing, so any hit enters it.
+bool writeEmptyRanking(const QString &path)
+{
+    HighScoreTable table = defaultHighScoreTable("course", "level");
+    for (HighScoreEntry &entry : table.entries)
+        entry.score = "0";
+    return writeHighScoreFile(path, table).isEmpty();
+}
+
+// The members of org.kestrava.Game1 in an introspection text, one line each:
+// kind, name and the arguments' names and types.
+QStringList membersOf(const QString &xml)
+{
+    QStringList members;
+    QXmlStreamReader reader(xml);
+    bool inInterface = false;
+    QString current;
+    const auto flush = [&] {
+        if (!current.isEmpty())
+            members << current;
+        current.clear();
+    };
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("interface"))
+            inInterface = reader.attributes().value(QLatin1String("name")) == kInterface;
+        if (!inInterface)
+            continue;
+        if (reader.isStartElement() && (reader.name() == QLatin1String("signal") || reader.name() == QLatin1String("method"))) {
+            flush();
+            current = reader.name().toString() + QLatin1Char(' ') + reader.attributes().value(QLatin1String("name")).toString();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("arg")) {
+            current += QLatin1Char(' ') + reader.attributes().value(QLatin1String("type")).toString();
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("interface")) {
+            flush();
+            inInterface = false;
+        }
+    }
+    members.sort();
+    return members;
+}
+
+QStringList gameLog;
+
+void recordGameLog(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "kestrava.game") == 0)
+        gameLog << text;
+}
+
+}  // namespace
+
+// Every signal of the game's interface, as one line: its name, then its
+// arguments after the time stamp; the stamps are kept apart.
+class BusListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BusListener(const QDBusConnection &bus) : m_bus(bus)
+    {
+        for (const char *name : {"CourseSetUp", "GameStarted", "CharacterFell", "KeyJudged", "CharacterLanded",
+                                 "GameEnded", "RankingEntryMade"})
+            m_bus.connect(kService, kPath, kInterface, QString::fromLatin1(name), this,
+                          SLOT(received(QDBusMessage)));
+    }
+
+    QStringList events;
+    QList<qulonglong> stamps;
+
+private slots:
+    void received(const QDBusMessage &message)
+    {
+        QStringList parts{message.member()};
+        const QList<QVariant> arguments = message.arguments();
+        stamps << arguments.value(0).toULongLong();
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            // A byte reads as its number, not as a character.
+            const QVariant &argument = arguments[i];
+            parts << (argument.typeId() == QMetaType::UChar ? QString::number(argument.toUInt())
+                                                            : argument.toString());
+        }
+        events << parts.join(QLatin1Char(' '));
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+class GameWiringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void withoutABusTheGameStaysOffIt();
+    void secondGameStaysOffTheBus();
+    void documentedInterfaceIsTheOneOnTheBus();
+    void landedGameArrivesInOrderWithItsValues();
+    void tenthMissEndsTheGameOnTheBus();
+    void soundLinesKeepTheirWording();
+
+private:
+    // Wires the game's subscribers and waits until it is on the bus.
+    void wireGame();
+    void startGame();
+    void fallWithoutKeys();
+
+    QProcess m_busDaemon;
+    QString m_address;
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<BusListener> m_listener;
+    frmMain *w = nullptr;
+};
+
+void GameWiringTest::initTestCase()
+{
+    m_busDaemon.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
+    QVERIFY2(m_busDaemon.waitForStarted(), "dbus-daemon did not start");
+    QTRY_VERIFY(m_busDaemon.canReadLine());
+    m_address = QString::fromUtf8(m_busDaemon.readLine().trimmed());
+    QVERIFY(!m_address.isEmpty());
+    // Only this test's bus: the game finds it as its session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+    QLoggingCategory::setFilterRules(QStringLiteral("kestrava.game.debug=true"));
+    qInstallMessageHandler(recordGameLog);
+}
+
+void GameWiringTest::cleanupTestCase()
+{
+    qInstallMessageHandler(nullptr);
+    m_busDaemon.kill();
+    m_busDaemon.waitForFinished();
+}
+
+void GameWiringTest::init()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+    w = &m_fixture->window;
+}
+
+void GameWiringTest::cleanup()
+{
+    m_listener.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
+    // The next game takes the name afresh.
+    QDBusConnection::sessionBus().unregisterObject(kPath);
+    QDBusConnection::sessionBus().unregisterService(kService);
+    w = nullptr;
+    m_fixture.reset();
+    soundOn = false;
+}
+
+void GameWiringTest::wireGame()
+{
+    const QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("listener"));
+    QVERIFY(bus.isConnected());
+    m_listener = std::make_unique<BusListener>(bus);
+    w->show();
+    wireGameEvents(w->events, *w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The game goes on the bus once its first frame is up.
+    QTRY_VERIFY(bus.interface()->isServiceRegistered(kService));
+    gameLog.clear();
+}
+
+void GameWiringTest::startGame()
+{
+    w->cmdStart->click();
+    QVERIFY(w->gameRunning);
+}
+
+void GameWiringTest::fallWithoutKeys()
+{
+    for (int guard = 0; w->gameRunning && guard < 100; ++guard)
+        w->Timer1_Timer();
+}
+
+void GameWiringTest::withoutABusTheGameStaysOffIt()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", m_fixture->dir.path().toUtf8());  // no bus socket there
+    GameBus *const adaptor = GameBus::publish(w->events, *w);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QVERIFY(!adaptor);
+}
+
+void GameWiringTest::secondGameStaysOffTheBus()
+{
+    // Another Kestrava has the name already: this one plays off the bus.
+    QDBusConnection other = QDBusConnection::connectToBus(m_address, QStringLiteral("listener"));
+    QVERIFY(other.registerService(kService));
+    QVERIFY(!GameBus::publish(w->events, *w));
+    QVERIFY(!QDBusConnection::sessionBus().objectRegisteredAt(kPath));
+    QVERIFY(other.unregisterService(kService));
+}
+
+void GameWiringTest::documentedInterfaceIsTheOneOnTheBus()
+{
+    wireGame();
+    // Asked without blocking: the game answers on this very thread.
+    QDBusPendingCall call = QDBusConnection(QStringLiteral("listener"))
+                                .asyncCall(QDBusMessage::createMethodCall(
+                                    kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                    QStringLiteral("Introspect")));
+    QTRY_VERIFY(call.isFinished());
+    const QDBusMessage reply = call.reply();
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QFile documented(QStringLiteral(KESTRAVA_DOCS "/org.kestrava.Game1.xml"));
+    QVERIFY(documented.open(QIODevice::ReadOnly));
+    const QStringList onTheBus = membersOf(reply.arguments().value(0).toString());
+    QVERIFY(onTheBus.size() >= 8);
+    QCOMPARE(membersOf(QString::fromUtf8(documented.readAll())), onTheBus);
+}
+
+void GameWiringTest::landedGameArrivesInOrderWithItsValues()
+{
+    QVERIFY(writeEmptyRanking(m_fixture->dir.filePath(QStringLiteral("HSA_LV1.DAT"))));
+    wireGame();
+    // A listener follows the course between games too.
+    w->CourseSetUpA();
+    m_fixture->dialogs.inputAnswers = {QStringLiteral("Kawasaki")};
+    m_fixture->time.draws = {drawFor(1, 26), 0.0, drawFor(2, 26), 0.3};
+    startGame();
+    // A hit, then a miss: a digit, folded as the alphabet course folds every key.
+    typeText(w, QStringLiteral("a7"));
+    fallWithoutKeys();
+
+    const QStringList expected = {
+        QStringLiteral("CourseSetUp 1 1"),  // the game starts in the course it is in
+        QStringLiteral("GameStarted 1 1 200"),
+        QStringLiteral("CharacterFell 65 1"),
+        QStringLiteral("KeyJudged 65 65 hit"),
+        QStringLiteral("CharacterFell 66 4"),
+        QStringLiteral("KeyJudged 23 66 miss"),
+        QStringLiteral("CharacterLanded 45"),
+        QStringLiteral("GameEnded 1 1 landed"),
+        QStringLiteral("RankingEntryMade HSA_LV1.DAT 1"),
+    };
+    QTRY_COMPARE(m_listener->events.size(), expected.size());
+    QCOMPARE(m_listener->events, expected);
+    // Stamped by one clock, in the order sent.
+    for (qsizetype i = 1; i < m_listener->stamps.size(); ++i)
+        QVERIFY(m_listener->stamps[i] >= m_listener->stamps[i - 1]);
+    QVERIFY(m_listener->stamps.first() > 0);
+
+    // The log says the same in the words the end-to-end tests read; a ranking
+    // entry has no line of its own.
+    QCOMPARE(gameLog, QStringList({
+                          QStringLiteral("set up course 1 level 1"),
+                          QStringLiteral("game started course 1 level 1 interval 200"),
+                          QStringLiteral("character 41 column 1"),
+                          QStringLiteral("key 65 judged hit"),
+                          QStringLiteral("character 42 column 4"),
+                          QStringLiteral("key 23 judged miss"),
+                          QStringLiteral("landed on tick 45"),
+                          QStringLiteral("game over score 1 misses 1"),
+                      }));
+}
+
+void GameWiringTest::tenthMissEndsTheGameOnTheBus()
+{
+    wireGame();
+    w->CourseSetUpT();
+    w->LevelSetUp3();
+    m_fixture->time.draws = {drawFor(3, 10), 0.99};
+    startGame();
+    // The space bar is ignored in the ten-key course; every letter is a miss.
+    typeText(w, QStringLiteral(" abcdefghij"));
+    QVERIFY(!w->gameRunning);
+
+    QTRY_COMPARE(m_listener->events.size(), 16);
+    QCOMPARE(m_listener->events[0], QStringLiteral("CourseSetUp 3 1"));
+    QCOMPARE(m_listener->events[1], QStringLiteral("CourseSetUp 3 3"));
+    QCOMPARE(m_listener->events[2], QStringLiteral("GameStarted 3 3 30"));
+    QCOMPARE(m_listener->events[3], QStringLiteral("CharacterFell 50 12"));
+    QCOMPARE(m_listener->events[4], QStringLiteral("KeyJudged 0 50 ignored"));
+    QCOMPARE(m_listener->events[5], QStringLiteral("KeyJudged 97 50 miss"));
+    QCOMPARE(m_listener->events[14], QStringLiteral("KeyJudged 106 50 miss"));
+    // No landing; the default ranking's tenth score is not beaten.
+    QCOMPARE(m_listener->events.last(), QStringLiteral("GameEnded 0 10 tenth-miss"));
+    QCOMPARE(gameLog.last(), QStringLiteral("game over score 0 misses 10"));
+}
+
+void GameWiringTest::soundLinesKeepTheirWording()
+{
+    wireGame();
+    m_fixture->time.draws = {drawFor(1, 26), 0.0, drawFor(2, 26), 0.0};
+    for (int i = 0; i < 3; ++i)
+        w->mnuSoundMode->trigger();  // on, off, on again
+    startGame();
+    typeText(w, QStringLiteral("a"));
+    QCOMPARE(gameLog.filter(QRegularExpression(QStringLiteral("^(sound|play) "))),
+             QStringList({QStringLiteral("sound on"), QStringLiteral("sound off"), QStringLiteral("sound on"),
+                          QStringLiteral("play ") + hitSoundFile}));
+    QVERIFY(!hitSoundFile.isEmpty());
+}
+
+QTEST_MAIN(GameWiringTest)
+#include "tst_gamewiring.moc"
