@@ -49,8 +49,12 @@ echo "lintian: $(grep -c '^[PIX]: ' "$work/lintian.txt" || true) pedantic, infor
 root="$work/root"
 dpkg -x "$deb" "$root"
 for f in usr/games/kestrava usr/games/kestrava-launcher usr/libexec/kestrava/kestrava-wavemaker \
+         usr/games/kestrava-coach \
          usr/share/applications/org.kestrava.Kestrava.desktop \
+         usr/share/applications/org.kestrava.Coach.desktop \
          usr/share/metainfo/org.kestrava.Kestrava.metainfo.xml \
+         usr/share/metainfo/org.kestrava.Coach.metainfo.xml \
+         usr/share/man/man6/kestrava-coach.6.gz \
          usr/share/icons/hicolor/256x256/apps/kestrava.png \
          usr/share/man/man6/kestrava.6.gz usr/share/man/man6/kestrava-launcher.6.gz \
          usr/share/doc/kestrava/copyright; do
@@ -58,11 +62,11 @@ for f in usr/games/kestrava usr/games/kestrava-launcher usr/libexec/kestrava/kes
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
 for p in libsdl2-mixer-2.0-0 fonts-ipafont-gothic fonts-liberation qt6-translations-l10n \
-         sound-theme-freedesktop qt6-qpa-plugins libqt6widgets6; do
+         sound-theme-freedesktop qt6-qpa-plugins libqt6widgets6 libqt6sql6-sqlite; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || e2e_fail "Depends lacks $p: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || e2e_fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-for program in usr/games/kestrava usr/libexec/kestrava/kestrava-wavemaker; do
+for program in usr/games/kestrava usr/games/kestrava-coach usr/libexec/kestrava/kestrava-wavemaker; do
   readelf -d "$root/$program" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || e2e_fail "$program is not linked with bindnow"
   readelf -lW "$root/$program" | grep -q GNU_RELRO || e2e_fail "$program has no RELRO"
   ! readelf -SW "$root/$program" | grep -q '\.debug_info' || e2e_fail "$program is not stripped"
