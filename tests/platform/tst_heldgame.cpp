@@ -5,6 +5,7 @@
 
 #include "app/frmmain.h"
 #include "app/globals.h"
+#include "game/gamelog.h"
 #include "game/gamerules.h"
 #include "platform/qttimeport.h"
 #include "support/scripteddialogs.h"
@@ -94,6 +95,8 @@ void HeldGameTest::keysHeldByAWaitAreJudgedBeforeTheLateTick()
     NotedTime time;
     ScriptedSound sound;
     frmMain w(dialogs, time, sound);
+    // The judged keys are read from the game log, as the player's side sees them.
+    logGameEvents(w.events);
     time.window = &w;
     g_window = &w;
     g_happenings = &time.happenings;
