@@ -56,6 +56,20 @@ wait_dialog() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
 }
 
+# window_painted ID: the window shows more than one flat colour. A box is
+# mapped before the game has drawn it, and the game takes no keys for a box
+# it has not shown yet: type only into a box that is on screen.
+window_painted() {
+  local colours
+  colours="$(import -window "$1" png:- 2>/dev/null | convert - -format '%k' info: 2>/dev/null)" || return 1
+  [ "${colours:-0}" -gt 2 ]
+}
+
+# wait_painted ID: waits up to ten seconds for the window to be drawn.
+wait_painted() {
+  wait_until 100 window_painted "$1" || e2e_fail "window $1 was never drawn"
+}
+
 # open_by_menu TITLE MENU ENTRY [SUBENTRY]: runs a menu entry until the
 # window titled TITLE is open.
 open_by_menu() {
@@ -74,6 +88,7 @@ answer_dialog() {
   shift
   id="$(wait_dialog "$title")"
   [ -n "$id" ] || e2e_fail "no window titled $title appeared"
+  wait_painted "$id"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   sleep 0.2
   xdotool "$@"
@@ -91,6 +106,7 @@ enter_file_name() {
   local id
   id="$(wait_dialog "$1")"
   [ -n "$id" ] || e2e_fail "no window titled $1 appeared"
+  wait_painted "$id"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
   sleep 0.2
   xdotool type --delay 20 "$2"
