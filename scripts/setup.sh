@@ -26,7 +26,7 @@ packages=(
 # with its own message bus, the desktop-entry and AppStream validators,
 # clang with its libFuzzer and sanitizer runtimes, and a Wayland compositor
 # (weston, run on the private X server) for the game on a native Wayland
-# session.
+# session, with xset to read that server's Num Lock.
 if [ "${1:-}" = "--tests" ]; then
   shift
   packages+=(
@@ -35,7 +35,7 @@ if [ "${1:-}" = "--tests" ]; then
     dbus-daemon ibus ibus-mozc
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
-    weston
+    weston x11-xserver-utils
   )
 fi
 # Further packages named on the command line come on top (bench/setup-bench.sh
