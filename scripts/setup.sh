@@ -37,6 +37,9 @@ if [ "${1:-}" = "--tests" ]; then
     clang-14 libclang-rt-14-dev
     weston x11-xserver-utils
   )
+  # The Debian package is built, checked and unpacked by a test, and the
+  # manual pages are checked with man's own warnings.
+  packages+=(debhelper dpkg-dev fakeroot lintian man-db groff-base)
 fi
 # Further packages named on the command line come on top (bench/setup-bench.sh
 # names what its benchmarks need, which the game itself does not).

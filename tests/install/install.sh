@@ -18,13 +18,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/kestrava bin/kestrava-launcher libexec/kestrava/kestrava-wavemaker \
          share/applications/org.kestrava.Kestrava.desktop \
-         share/metainfo/org.kestrava.Kestrava.metainfo.xml; do
+         share/metainfo/org.kestrava.Kestrava.metainfo.xml \
+         share/man/man6/kestrava.6 share/man/man6/kestrava-launcher.6; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
 for size in 16 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x$size/apps/kestrava.png"
   [ -e "$icon" ] || e2e_fail "no $size px icon"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || e2e_fail "the $size px icon has another size"
+  # A clear ground, not a white square on a dark panel.
+  [ "$(convert "$icon" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || e2e_fail "the $size px icon has an opaque ground"
 done
 report="$(desktop-file-validate "$prefix/share/applications/org.kestrava.Kestrava.desktop" 2>&1)"
 [ -z "$report" ] || e2e_fail "desktop-file-validate: $report"
@@ -44,7 +47,16 @@ folder="$HOME/.local/share/kestrava"
 launch() {
   QT_QPA_PLATFORM=xcb "$prefix/bin/kestrava-launcher" >"$work/game.log" 2>&1 &
   game_pid=$!
-  [ -n "$(wait_window Kestrava)" ] || e2e_fail "the installed game showed no window"
+  local window
+  window="$(wait_window Kestrava)"
+  [ -n "$window" ] || e2e_fail "the installed game showed no window"
+  # Docks tie the window to the desktop entry by its StartupWMClass, which
+  # names the window's instance (the first string of WM_CLASS).
+  local wm_class
+  wm_class="$(xprop -id "$window" WM_CLASS)"
+  [[ "$wm_class" == 'WM_CLASS(STRING) = "kestrava", '* ]] || e2e_fail "the window's $wm_class"
+  grep -qx 'StartupWMClass=kestrava' "$prefix/share/applications/org.kestrava.Kestrava.desktop" \
+    || e2e_fail "the desktop entry names another window class"
   [ "$(readlink "/proc/$game_pid/cwd")" = "$folder" ] || e2e_fail "the game runs in $(readlink "/proc/$game_pid/cwd")"
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true

@@ -21,6 +21,8 @@ const std::array<QRgb, 16> kVgaPalette = {
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
+const QRgb kClear = qRgba(0, 0, 0, 0);
+
 namespace {
 
 // The letter bands, top to bottom.
@@ -29,7 +31,8 @@ const std::array<QRgb, 5> kStripes = {
 };
 
 const QRgb kShadow = qRgb(0, 0, 0);
-const QRgb kGround = qRgb(255, 255, 255);
+// Clear, so the icon sits on a dark panel as well as on a light one.
+const QRgb kGround = kClear;
 
 const QString kLetters = QStringLiteral("A&Z");
 
@@ -157,8 +160,8 @@ QImage renderSmooth(int size)
     for (const auto &glyph : glyphs)
         letters = letters.united(glyph.boundingRect());
 
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(kGround);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Right to left, so each letter's shadow falls across its right-hand
@@ -167,7 +170,8 @@ QImage renderSmooth(int size)
         p.fillPath(glyphs[i].translated(layout.shadow, layout.shadow), QColor(kShadow));
         paintStripes(p, glyphs[i], letters);
     }
-    return image;
+    p.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,6 +351,10 @@ QImage quantiseToVga(const QImage &image)
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
+            if (qAlpha(line[x]) < 128) {
+                line[x] = kClear;
+                continue;
+            }
             QRgb best = kVgaPalette[0];
             int bestDistance = INT_MAX;
             for (const QRgb candidate : kVgaPalette) {

@@ -11,6 +11,9 @@ namespace iconmaker {
 // The sixteen colours of the classic VGA text palette, in the usual order.
 extern const std::array<QRgb, 16> kVgaPalette;
 
+// The clear ground around and inside the letters.
+extern const QRgb kClear;
+
 // The font family the large sizes are drawn from, if it is not installed
 // (Qt would quietly substitute another one); empty when all is well.
 QString missingFont();
@@ -19,10 +22,11 @@ QString missingFont();
 // as crisp pixel art in VGA colours only; larger sizes are anti-aliased.
 QImage renderIcon(int size);
 
-// Maps every pixel to the nearest VGA colour (opaque result).
+// Maps every pixel that is mostly opaque to the nearest VGA colour, and every
+// other one to kClear.
 QImage quantiseToVga(const QImage &image);
 
-// Number of distinct ARGB values in the image.
+// Number of distinct ARGB values in the image, kClear among them.
 int distinctColours(const QImage &image);
 
 } // namespace iconmaker

@@ -32,20 +32,20 @@ int main(int argc, char *argv[])
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QImage icon = iconmaker::renderIcon(size);
         const int colours = iconmaker::distinctColours(icon);
-        // The small sizes must stay within the sixteen-colour palette.
-        if (size <= 32 && colours > 16) {
+        // The small sizes must stay within the sixteen-colour palette and
+        // the clear ground.
+        if (size <= 32 && colours > 17) {
             err << size << " px icon has " << colours << " colours\n";
             return 1;
         }
         const QString file = dir.filePath(QStringLiteral("kestrava-%1.png").arg(size));
         QImage saved = icon;
-        if (size <= 32)
-            saved = icon.convertToFormat(QImage::Format_Indexed8,
-                                         QList<QRgb>(iconmaker::kVgaPalette.begin(),
-                                                     iconmaker::kVgaPalette.end()),
+        if (size <= 32) {
+            QList<QRgb> palette(iconmaker::kVgaPalette.begin(), iconmaker::kVgaPalette.end());
+            palette.append(iconmaker::kClear);
+            saved = icon.convertToFormat(QImage::Format_Indexed8, palette,
                                          Qt::ThresholdDither | Qt::AvoidDither);
-        else
-            saved = icon.convertToFormat(QImage::Format_RGB32);
+        }
         if (!saved.save(file, "PNG")) {
             err << "cannot write " << file << "\n";
             return 1;
