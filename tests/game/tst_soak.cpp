@@ -138,7 +138,7 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     const qint64 growth = residentKiB() - memoryAfterWarmUp;
     qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
           growth, filesAfterWarmUp, openFiles());
-#ifndef __SANITIZE_ADDRESS__
+#ifndef KESTRAVA_SANITIZE
     // Under the address sanitizer the figure means nothing (it keeps the stack of
     // every allocation); its leak check at exit stands in for it there.
     QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));

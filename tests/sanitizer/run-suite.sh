@@ -13,7 +13,12 @@ root="$(cd "$here/../.." && pwd)"
 build="$root/build-asan"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRAVA_SANITIZE=ON
+# clang rather than gcc: its undefined-behaviour checks share the address
+# sanitizer's runtime, so their reports too go where log_path says (gcc's
+# separate runtime prints them on stderr only, lost with a background game's
+# output).
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRAVA_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build "$build" -j "$jobs"
 
 reports="$build/sanitizer-reports"
