@@ -36,6 +36,7 @@ if [ "${1:-}" = "--tests" ]; then
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
     weston x11-xserver-utils
+    at-spi2-core python3-pyatspi  # the accessibility bus, and reading the game's tree off it
   )
   # The Debian package is built, checked and unpacked by a test, and the
   # manual pages are checked with man's own warnings.

@@ -1,8 +1,10 @@
 #include "app/centring.h"
 
-QPoint centredTopLeft(const QRect &screen, const QSize &outer)
+#include <algorithm>
+
+QPoint centredTopLeft(const QRect &available, const QSize &outer)
 {
-    const int top = (screen.height() - outer.height()) / 2;
-    const int left = (screen.width() - outer.width()) / 2;
-    return screen.topLeft() + QPoint(left, top);
+    const int top = std::max(0, (available.height() - outer.height()) / 2);
+    const int left = std::max(0, (available.width() - outer.width()) / 2);
+    return available.topLeft() + QPoint(left, top);
 }

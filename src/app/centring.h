@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 
-// The top-left corner that centres a window of outer size `outer` on `screen`:
-// top = (screen height - window height) / 2, left likewise. A window larger
-// than the screen gets a negative offset; nothing is clamped.
-QPoint centredTopLeft(const QRect &screen, const QSize &outer);
+// The top-left corner that centres a window of outer size `outer` within
+// `available`, the part of the screen that panels and docks leave free. Where
+// the window is wider or taller than that area it cannot be centred: it keeps
+// its left or top edge on the area instead, so that its title bar and menus
+// can still be reached and the rest is cut off at the right or the bottom.
+QPoint centredTopLeft(const QRect &available, const QSize &outer);

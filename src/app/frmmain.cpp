@@ -282,7 +282,7 @@ void frmMain::centreOnScreen()
     if (!screen)
         return;
     adjustSize();
-    move(centredTopLeft(screen->geometry(), frameGeometry().size()));
+    move(centredTopLeft(screen->availableGeometry(), frameGeometry().size()));
 }
 
 void frmMain::showEvent(QShowEvent *event)
@@ -297,7 +297,7 @@ void frmMain::showEvent(QShowEvent *event)
             window->installEventFilter(this);
         QTimer::singleShot(0, this, [this] {
             if (QScreen *screen = this->screen())
-                move(centredTopLeft(screen->geometry(), frameGeometry().size()));
+                move(centredTopLeft(screen->availableGeometry(), frameGeometry().size()));
         });
     }
 }

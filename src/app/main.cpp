@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/afterfirstframe.h"
 #include "app/fonts.h"
 #include "app/frmmain.h"
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
 
@@ -73,6 +75,10 @@ int main(int argc, char *argv[])
         latinFont(12);
         japaneseFont(12);
     });
+    // Every text of the game is Japanese, so are the numbers, sizes and dates
+    // in what Qt shows for it (the open-file dialog's columns), whatever the
+    // desktop's language.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     QApplication::setApplicationName(QString::fromLatin1(APP_TITLE));
     QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     // One look on every desktop: the window's colours and fixed layout are its own.
@@ -88,8 +94,11 @@ int main(int argc, char *argv[])
     // Six sizes of icon take longer to decode and hand to the X server than
     // the whole window takes to draw; window managers take an icon set on a
     // window that is already shown.
-    runAfterFirstFrame(window, [&app] {
+    runAfterFirstFrame(window, [&app, &window] {
         QApplication::setWindowIcon(applicationIcon());
+        // A screen reader reads the window once it is up; nothing of this
+        // is drawn.
+        describeForScreenReaders(window);
         // The game speaks Japanese on every desktop, and so do the buttons of
         // its standard boxes (キャンセル), none of which can open before the
         // window is up. Without the translation they stay English.

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "game/gamelog.h"
 #include "game/gamerules.h"
+#include "platform/inputhold.h"
 #include "platform/soundport.h"
 #include "platform/timeport.h"
 #include "text/shiftjis.h"
@@ -55,6 +56,13 @@ void frmMain::Timer1_Timer()
         qCDebug(lcGame, "landed on tick %d", int(tickCount));
         if (tickCount == FALL_TICKS && soundOn)
             PlayWave(crashSoundFile, 0);
+        // Closed during the landing sound: the program is ending, as it would
+        // have between waits, with no message and no ranking entry to answer.
+        if (isHidden()) {
+            Timer1->stop();
+            gameRunning = false;
+            return;
+        }
         endSequence();
     }
 }
@@ -99,7 +107,12 @@ void frmMain::endHold()
     m_holding = false;
     // Qt drops the ticks that fall due while their own handler waits, and a
     // tick that came during another wait was only noted: either way one tick
-    // runs right after the wait, once the held keys have been judged.
+    // runs right after the wait, once the held keys have been judged. Both
+    // happen here, from the event loop, after the tick that waited has
+    // returned: a hit judged inside it would have its new character's place
+    // overwritten by that tick's erase step. Where the visible time reaches
+    // the period every wait ends with a tick due, so the keys must come
+    // first or none would ever be judged.
     if (Timer1->isActive() && m_time.now() >= m_nextTickDue)
         m_tickPending = true;
     if (!m_tickPending || m_pendingTickQueued)
@@ -107,9 +120,16 @@ void frmMain::endHold()
     m_pendingTickQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pendingTickQueued = false;
-        const bool due = m_tickPending;
+        if (m_holding)
+            return;  // this wait's own end queues the tick again
+        InputHold::deliverHeld();
+        // A key may have ended the game, or started a wait and queued the
+        // tick again from its end.
+        const bool due = m_tickPending && !m_pendingTickQueued;
+        if (!due || m_holding)
+            return;
         m_tickPending = false;
-        if (due && Timer1->isActive() && !m_holding)
+        if (Timer1->isActive())
             runTick();
     });
 }

@@ -5,8 +5,11 @@
 #include "app/frmmain.h"
 #include "highscore/highscoreview.h"
 #include "platform/dialogs.h"
+#include "text/characters.h"
 
 #include <QAction>
+
+#include <algorithm>
 
 namespace {
 const QChar CR(13);
@@ -28,14 +31,48 @@ void frmMain::mnuHighScore_Click()
     }
 }
 
+namespace {
+
+// Where a print column starts on the surface, in its user units.
+double columnStart(PictureBox &box, int column)
+{
+    const double x = box.currentX();
+    box.setCurrentX(0.0);
+    box.tabToColumn(column);
+    const double start = box.currentX();
+    box.setCurrentX(x);
+    return start;
+}
+
+// As much of a field as fits before the next field's column, with a
+// column's room to spare: a full-width name is twice as wide as a half-width
+// one, and would otherwise run into the date.
+QString fittedBefore(PictureBox &box, const QString &text, int nextColumn)
+{
+    const double room = columnStart(box, nextColumn - 1) - box.currentX();
+    // No character is narrower than a quarter of an average one, so a value
+    // of a damaged file a megabyte long is cut at once, not measured whole.
+    const double column = columnStart(box, 2) - columnStart(box, 1);
+    const int most = column > 0 ? int(std::max(0.0, room) / column * 4) + 1 : 0;
+    QString fitted = firstCharacters(text, most);
+    while (!fitted.isEmpty() && box.textWidth(fitted) > room)
+        fitted = firstCharacters(fitted, int(fitted.toUcs4().size()) - 1);
+    return fitted;
+}
+
+}  // namespace
+
 void frmMain::DrawHighScoreTable()
 {
     picHighScore->cls();
     for (const ViewLine &line : highScoreViewLines(hsTable)) {
-        for (const ViewField &field : line) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const ViewField &field = line[i];
             if (field.column > 0)
                 picHighScore->tabToColumn(field.column);
-            picHighScore->printPart(field.text);
+            const bool last = i + 1 == line.size();
+            picHighScore->printPart(last ? field.text
+                                         : fittedBefore(*picHighScore, field.text, line[i + 1].column));
         }
         picHighScore->endLine();
     }

@@ -1,21 +1,10 @@
 #include "highscore/highscoretable.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// A high-score file is 32 short lines, a few hundred bytes. Reading stops after
-// this many bytes, so a huge or endless file cannot swallow the memory.
-constexpr qint64 kMaxReadBytes = qint64(1) << 20;
-constexpr qint64 kReadChunk = qint64(64) << 10;
 
 // Score texts with more integer digits than this count as this value: far
 // beyond any score a game can reach, and still exact in a double.
@@ -52,7 +41,13 @@ QByteArray withoutLeadingBlanks(const QByteArray &value)
     return value.mid(start);
 }
 
-// The fallback as if each of its values had been read from a file.
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
 HighScoreTable asRead(const HighScoreTable &table)
 {
     HighScoreTable result = table;
@@ -60,30 +55,6 @@ HighScoreTable asRead(const HighScoreTable &table)
         valueAt(result, i) = withoutLeadingBlanks(valueAt(result, i));
     return result;
 }
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// What stands at a path, as far as reading and writing a ranking cares.
-enum class PathKind { Missing, RegularFile, Directory, Pipe, Device };
-
-PathKind pathKind(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return PathKind::Missing;
-    if (S_ISREG(status.st_mode))
-        return PathKind::RegularFile;
-    if (S_ISDIR(status.st_mode))
-        return PathKind::Directory;
-    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
-        return PathKind::Pipe;
-    return PathKind::Device;
-}
-
-} // namespace
 
 HighScoreTable defaultHighScoreTable(const QByteArray &courseName, const QByteArray &levelName)
 {
@@ -193,91 +164,4 @@ ParsedHighScores parseHighScoreFile(const QByteArray &bytes, const HighScoreTabl
     }
     result.valuesRead = count;
     return result;
-}
-
-HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &fallback)
-{
-    HighScoreFileRead result;
-
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.table = asRead(fallback);
-        result.status = HighScoreFileRead::Status::Missing;
-        return result;
-    }
-
-    QFile file(path);
-    const auto unreadable = [&](const QString &why) {
-        result.table = asRead(fallback);
-        result.status = HighScoreFileRead::Status::Unreadable;
-        result.error = why.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : why;
-        return result;
-    };
-    // Opening a pipe waits for a writer that may never come.
-    if (pathKind(path) == PathKind::Pipe)
-        return unreadable(QStringLiteral("%1 is a pipe, not a file").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-
-    // Read in chunks until the 32 lines are in, the file ends or the cap is hit.
-    QByteArray bytes;
-    qsizetype lineEnds = 0;
-    while (lineEnds < HS_VALUES && bytes.size() < kMaxReadBytes) {
-        const QByteArray chunk = file.read(std::min(kReadChunk, kMaxReadBytes - bytes.size()));
-        if (chunk.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                return unreadable(file.errorString());
-            break;
-        }
-        lineEnds += chunk.count('\n');
-        bytes += chunk;
-    }
-    // A line the cap cut off is not a value: the read ends with the last whole line.
-    if (lineEnds < HS_VALUES && bytes.size() >= kMaxReadBytes && !file.peek(1).isEmpty())
-        bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    file.close();
-
-    const ParsedHighScores parsed = parseHighScoreFile(bytes, fallback);
-    result.table = parsed.table;
-    result.status = parsed.valuesRead < HS_VALUES ? HighScoreFileRead::Status::Short
-                                                  : HighScoreFileRead::Status::Complete;
-    return result;
-}
-
-QString writeHighScoreFile(const QString &path, const HighScoreTable &table)
-{
-    // The new ranking replaces the old file by a rename, which would also
-    // replace a pipe or a device node standing at the path: only ever replace
-    // a regular file (or make a new one).
-    switch (pathKind(path)) {
-    case PathKind::Missing:
-    case PathKind::RegularFile:
-        break;
-    case PathKind::Directory:
-        return QStringLiteral("%1 is a folder, not a file").arg(path);
-    case PathKind::Pipe:
-    case PathKind::Device:
-        return QStringLiteral("%1 is not a regular file").arg(path);
-    }
-    QSaveFile file(path);
-    const auto failure = [&]() {
-        const QString why = file.errorString();
-        return why.isEmpty() ? QStringLiteral("Cannot write %1").arg(path) : why;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failure();
-
-    // Flush before committing: commit() itself does not notice a write that
-    // fails while it empties the buffer, and would put a cut-off file in place.
-    const QByteArray bytes = serialiseHighScoreTable(table);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        QString why = QStringLiteral("Could not write all of %1").arg(path);
-        if (file.error() != QFileDevice::NoError)
-            why += QStringLiteral(" (%1)").arg(file.errorString());
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return failure();
-    return QString();
 }

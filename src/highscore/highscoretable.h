@@ -73,8 +73,13 @@ struct ParsedHighScores
 };
 ParsedHighScores parseHighScoreFile(const QByteArray &bytes, const HighScoreTable &fallback);
 
-// Reading and writing a file by name. A pipe is not read (opening it would
-// wait for a writer); a device is read up to the size cap.
+// The fallback as if each of its values had been read from a file: leading
+// blanks dropped.
+HighScoreTable asRead(const HighScoreTable &table);
+
+// Reading and writing a ranking file by name (rankingfile.cpp). Only a
+// regular file is read: a pipe, socket or device (after following links) is
+// unreadable and never waited on.
 struct HighScoreFileRead
 {
     enum class Status { Complete, Missing, Unreadable, Short };
@@ -84,8 +89,8 @@ struct HighScoreFileRead
 };
 HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &fallback);
 
-// Replaces the file atomically with the 32 values of `table`. Returns an empty
-// string on success, otherwise the reason it failed; the old file is then left
-// whole. Only a regular file is ever replaced: a folder, a pipe or a device at
-// the path is a failure.
+// Replaces the file atomically with the 32 values of `table`, under the
+// ranking's lock (RankingFile). Returns an empty string on success, otherwise
+// the reason it failed; the old file is then left whole. Only a regular file
+// is ever replaced: a folder, a pipe or a device at the name is a failure.
 QString writeHighScoreFile(const QString &path, const HighScoreTable &table);

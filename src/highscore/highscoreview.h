@@ -26,7 +26,9 @@ constexpr int VIEW_SCORE_COLUMN = 20;
 // A heading, the column titles and one line per entry: the rank right-aligned
 // in two characters, the first six characters of the name, the date from its
 // fourth character on (mm/dd), and the score right-aligned in four characters.
-// A score of more than four digits is shown whole rather than cut.
+// A score of more than four digits is shown whole rather than cut. The window
+// draws of each field only what fits before the next one's column, so a
+// full-width name (twice as wide) never pushes the date and score aside.
 QList<ViewLine> highScoreViewLines(const HighScoreTable &table);
 
 // A value of the file as the view shows it: decoded from Shift-JIS, with a

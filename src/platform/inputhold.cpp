@@ -1,7 +1,107 @@
 #include "platform/inputhold.h"
 
+#include "platform/playerinput.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The player's input held by every hold of the program, in the order it came.
+// One queue for all holds: a key typed during the falling character's wait
+// and one typed during the hit sound that follows are judged in the order
+// they were typed.
+class HeldInput : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static HeldInput &instance()
+    {
+        // A child of the application: it goes with it, and a test's second
+        // application gets a new one.
+        static QPointer<HeldInput> held;
+        if (!held) {
+            held = new HeldInput(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(held);
+        }
+        return *held;
+    }
+
+    void beginHold() { ++m_holds; }
+
+    void endHold()
+    {
+        --m_holds;
+        if (m_holds > 0 || m_events.empty() || m_deliveryPosted)
+            return;
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_deliveryPosted = false;
+                deliver();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void deliver()
+    {
+        // Never inside a wait (that one's end delivers), and never twice at
+        // once: the outer delivery takes what queued meanwhile.
+        if (m_holds > 0 || m_delivering)
+            return;
+        while (!m_events.empty() && m_holds == 0) {
+            Held next = std::move(m_events.front());
+            m_events.pop_front();
+            if (!next.receiver)
+                continue;
+            m_delivering = next.event.get();
+            QCoreApplication::sendEvent(next.receiver, next.event.get());
+            m_delivering = nullptr;
+        }
+    }
+
+    void discard() { m_events.clear(); }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event == m_delivering || !holding())
+            return false;
+        if (answeredShortcutQuestion(event))
+            return true;
+        if (!isPlayerInput(receiver, event))
+            return false;
+        m_events.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    // Input is held during a wait, and also after it until what was held
+    // has been delivered, so that nothing typed later overtakes it.
+    bool holding() const { return m_holds > 0 || (!m_delivering && !m_events.empty()); }
+
+    int m_holds = 0;
+    bool m_deliveryPosted = false;
+    QEvent *m_delivering = nullptr;
+    std::deque<Held> m_events;
+};
+
+}  // namespace
 
 void InputHold::arm()
 {
@@ -14,7 +114,9 @@ bool InputHold::hold(std::chrono::nanoseconds bound)
         return true;
     if (bound <= std::chrono::nanoseconds::zero())
         return false;
+    bound = std::min<std::chrono::nanoseconds>(bound, kLongest);
 
+    HeldInput &held = HeldInput::instance();
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
@@ -29,7 +131,11 @@ bool InputHold::hold(std::chrono::nanoseconds bound)
             return true;
         m_loop = &loop;
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    held.beginHold();
+    // A close request is not held: it ends the application's event loops,
+    // this one too, and the program ends as it would between waits.
+    loop.exec();
+    held.endHold();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_loop = nullptr;
@@ -43,4 +149,14 @@ void InputHold::release()
     m_released = true;
     if (m_loop)
         QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+}
+
+void InputHold::deliverHeld()
+{
+    HeldInput::instance().deliver();
+}
+
+void InputHold::discardHeld()
+{
+    HeldInput::instance().discard();
 }

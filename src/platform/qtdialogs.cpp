@@ -1,6 +1,7 @@
 #include "platform/qtdialogs.h"
 
 #include "platform/dialogtext.h"
+#include "platform/freshinput.h"
 
 #include <QColorDialog>
 #include <QInputDialog>
@@ -23,6 +24,7 @@ Dialogs::Answer QtDialogs::messageBox(const QString &text, const QString &title,
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
+    const FreshInputOnly fresh(box);
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
@@ -43,6 +45,7 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title, const Q
     box.setWindowTitle(title);
     box.setLabelText(displayText(prompt));
     box.setTextValue(defaultText);
+    const FreshInputOnly fresh(box);
     if (box.exec() != QDialog::Accepted)
         return QString();
     return box.textValue();

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The dialogs as the player sees them: Qt's message box, input box, colour
-// and open-file dialogs, modal to the main window.
+// and open-file dialogs, modal to the main window. A message box or input
+// box answers only to keys typed once it is on screen.
 class QtDialogs : public Dialogs
 {
 public:

@@ -19,6 +19,7 @@ public:
     // keeps painting and the player's input is held (as TimePort::holdInput
     // does). A file that cannot be played gives the default sound instead.
     // Never fails and never hangs: no audio device, a broken file or a stuck
-    // device end the call a little after the sound's own length at most.
+    // device end the call a little after the sound's own length at most, and
+    // a sound longer than 5 s is cut there.
     virtual void playToEnd(const QString &file) = 0;
 };

@@ -26,8 +26,9 @@ public:
     // Monotonic time since an arbitrary origin.
     virtual Duration now() = 0;
 
-    // Holds the user-interface thread for `duration`: the window paints and
-    // timers run, but key and mouse events stay queued and are delivered, in
-    // the order they came, when the wait is over.
+    // Holds the user-interface thread for `duration` (5 s at most): the
+    // window paints and timers run, but key and mouse events are held and
+    // delivered, in the order they came, when the wait is over. A request to
+    // close the window is not held: it ends the program.
     virtual void holdInput(Duration duration) = 0;
 };

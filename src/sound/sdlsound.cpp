@@ -2,15 +2,17 @@
 
 #include "sound/mixerlibrary.h"
 #include "sound/synthesis.h"
+#include "sound/wavecut.h"
 #include "sound/wavefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtDebug>
 
 #include <atomic>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -36,8 +38,13 @@ constexpr auto kServerLatency = 7ms;
 // settles, when a sound may be cut rather than hold the game).
 constexpr auto kStartAllowance = 500ms;
 
-// A wave file larger than this is not decoded: it would hold the game for
-// minutes and take hundreds of megabytes. The default sound plays instead.
+// No sound holds the game longer than any other wait may: a longer one is
+// cut there, before it is decoded (see waveCutTo) and once more after, which
+// bounds what a sound of any format takes to decode and to keep.
+constexpr std::chrono::nanoseconds kLongestSound = InputHold::kLongest;
+
+// A wave file larger than this is not even read: of a file that size only
+// the first seconds could be played. The default sound plays instead.
 constexpr qint64 kLargestFile = 32 * 1024 * 1024;
 
 const char kBellName[] = "sounds/freedesktop/stereo/bell.oga";
@@ -81,11 +88,15 @@ void SdlSound::playToEnd(const QString &file)
 
     m_playing = true;
     m_hold.arm();
+    const auto started = std::chrono::steady_clock::now();
+    // The whole wait, the end still to be heard included, keeps to the bound.
+    const auto bound = std::min(lengthOf(*chunk) + kStartAllowance, kLongestSound);
     if (m_mixer->playChannel(kChannel, chunk, 0) == -1) {
         qWarning("Cannot play a sound: %s", m_mixer->getError());
-    } else if (m_hold.hold(lengthOf(*chunk) + kStartAllowance)) {
+    } else if (m_hold.hold(bound)) {
         m_hold.arm();
-        m_hold.hold(m_heardAfterFinished);
+        const auto left = kLongestSound - (std::chrono::steady_clock::now() - started);
+        m_hold.hold(std::min<std::chrono::nanoseconds>(m_heardAfterFinished, left));
     } else {
         // The device is stuck: give the sound up, so the next one starts clean.
         m_mixer->haltChannel(kChannel);
@@ -123,7 +134,8 @@ void SdlSound::openDevice()
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     m_mixer->querySpec(&frequency, &format, &channels);
-    m_bytesPerSecond = frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    m_bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    m_bytesPerSecond = frequency * m_bytesPerFrame;
     m_heardAfterFinished = std::chrono::nanoseconds(1000000000LL * kBufferFrames / frequency)
         + kServerLatency;
     m_mixer->allocateChannels(1);
@@ -161,15 +173,16 @@ void SdlSound::channelFinished(int channel)
 
 Mix_Chunk *SdlSound::soundFor(const QString &file)
 {
-    const QString path = QFileInfo(file).absoluteFilePath();
-    const std::optional<FileIdentity> identity = identityOf(path);
+    // The name as given: a relative one is looked up in the working folder
+    // itself, whose own name need not survive being spelt out as a QString.
+    const std::optional<FileIdentity> identity = identityOf(file);
     if (!identity)
         return defaultSound();
-    auto it = m_decoded.find(path);
+    auto it = m_decoded.find(file);
     if (it == m_decoded.end() || it->identity != *identity) {
         if (it != m_decoded.end() && it->chunk)
             m_mixer->freeChunk(it->chunk);
-        it = m_decoded.insert(path, Decoded{*identity, decodeFile(path, *identity)});
+        it = m_decoded.insert(file, Decoded{*identity, decodeFile(file, *identity)});
     }
     return it->chunk ? it->chunk : defaultSound();
 }
@@ -181,13 +194,27 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
                  qPrintable(path), kLargestFile);
         return nullptr;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read, and what is opened is looked at again: a
+    // pipe or a device swapped in since would otherwise hold the game.
+    const OpenedRegularFile opened = openRegularFile(AT_FDCWD, QFile::encodeName(path), true, path);
+    if (opened.status != OpenedRegularFile::Status::Open) {
         qWarning("Playing the default sound for %s: %s", qPrintable(path),
-                 qPrintable(file.errorString()));
+                 qPrintable(opened.error.isEmpty() ? QStringLiteral("it is gone") : opened.error));
         return nullptr;
     }
-    Mix_Chunk *chunk = decodeBytes(file.readAll());
+    QString error;
+    const QByteArray bytes = readAtMost(opened.fd.get(), kLargestFile, &error);
+    if (!error.isEmpty()) {
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
+        return nullptr;
+    }
+    QString notAWave;
+    const QByteArray wave = waveCutTo(bytes, kLongestSound, &notAWave);
+    if (wave.isNull()) {
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(notAWave));
+        return nullptr;
+    }
+    Mix_Chunk *chunk = decodeBytes(wave);
     if (!chunk)
         qWarning("Playing the default sound for %s: %s", qPrintable(path), m_mixer->getError());
     return chunk;
@@ -196,7 +223,14 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
 Mix_Chunk *SdlSound::decodeBytes(const QByteArray &bytes)
 {
     SDL_RWops *source = m_mixer->rwFromConstMem(bytes.constData(), int(bytes.size()));
-    return source ? m_mixer->loadWavRw(source, 1) : nullptr;
+    Mix_Chunk *chunk = source ? m_mixer->loadWavRw(source, 1) : nullptr;
+    if (chunk) {
+        // The sound as the device plays it, cut at a whole frame.
+        const auto frame = Uint32(m_bytesPerFrame);
+        const auto longest = Uint32(qint64(m_bytesPerSecond) * kLongestSound.count() / 1000000000LL);
+        chunk->alen = std::min(chunk->alen, longest - longest % frame);
+    }
+    return chunk;
 }
 
 Mix_Chunk *SdlSound::defaultSound()

@@ -52,9 +52,10 @@ private:
 
     const MixerLibrary *m_mixer = nullptr;
     Device m_device = Device::NotTried;
+    int m_bytesPerFrame = 0;
     int m_bytesPerSecond = 0;
     std::chrono::nanoseconds m_heardAfterFinished{0};
-    QHash<QString, Decoded> m_decoded;  // by absolute path
+    QHash<QString, Decoded> m_decoded;  // by the name played
     Mix_Chunk *m_default = nullptr;
     InputHold m_hold;
     bool m_playing = false;

@@ -59,8 +59,9 @@ void GameStyleTest::deferredArrowPaintsAsFusionsDoes()
     const QImage ours = draw(game.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     const QImage theirs = draw(fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     QCOMPARE(ours, theirs);
-    // The arrow is not an empty picture: the comparison above compares something.
-    QVERIFY(ours != QImage(24, 24, QImage::Format_ARGB32_Premultiplied));
+    // The arrow is not the empty picture that drawing no icon gives: the
+    // comparison above compares something.
+    QVERIFY(ours != draw(QIcon()));
 }
 
 QTEST_MAIN(GameStyleTest)

@@ -27,14 +27,22 @@ for c in 1 2 3; do
     wait_log 'landed on tick 45' $(( landed + 1 )) 30
     answer_dialog ゲーム終了 key Return
 
-    # Ten misses end the next game at once, wherever the character is.
+    # Ten misses end the next game at once, wherever the character is: its
+    # message comes with the tenth miss judged, no sooner (a message open
+    # after the ninth takes the tenth key itself, unjudged) and without a
+    # landing. The end is logged once the message is closed.
     start_playing "$c" "$l"
-    ends="$(log_count 'game over')"
+    landings="$(log_count 'landed on tick')"
+    misses="$(log_count 'judged miss')"
     tenth="$(log_count 'game over score 0 misses 10')"
     miss 9
-    [ "$(log_count 'game over')" -eq "$ends" ] || e2e_fail "the game ended before its tenth miss"
-    miss 1
-    answer_dialog ゲーム終了 key Return  # the game is over once its message is closed
+    xdotool key Escape
+    message="$(wait_dialog ゲーム終了)"
+    judged=$(( $(log_count 'judged miss') - misses ))
+    [ "$judged" -eq 10 ] || e2e_fail "the game ended on its miss number $judged, not the tenth"
+    [ -n "$message" ] || e2e_fail "no end message after the tenth miss"
+    [ "$(log_count 'landed on tick')" -eq "$landings" ] || e2e_fail "the tenth miss did not end the game: the character landed"
+    answer_dialog ゲーム終了 key Return
     wait_log 'game over score 0 misses 10' $(( tenth + 1 ))
     echo "course $c level $l: landed, and ended on the tenth miss"
   done

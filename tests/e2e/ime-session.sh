@@ -258,9 +258,7 @@ choose_katakana() {
     menu_keys "$WID" c k
     for _ in $(seq 1 10); do
       import -window root -crop "$region" +repage "$session/course-after.png"
-      if [ "$(compare -metric AE "$session/course-before.png" "$session/course-after.png" null: 2>&1 || true)" != "0" ]; then
-        return 0
-      fi
+      images_differ "$session/course-before.png" "$session/course-after.png" && return 0
       sleep 0.2
     done
   done

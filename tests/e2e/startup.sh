@@ -76,15 +76,14 @@ region="121x33+$(( cx + 464 ))+$(( cy + 224 ))"
 import -window root "$work/before.png"
 convert "$work/before.png" -crop "$region" +repage "$work/before-course.png"
 xdotool mousemove --sync $(( cx + 524 )) $(( cy + 240 )) click 1
-changed=0
+changed=""
 for i in $(seq 1 30); do
   sleep 0.2
   import -window root "$work/after.png"
   convert "$work/after.png" -crop "$region" +repage "$work/after-course.png"
-  changed="$(compare -metric AE "$work/before-course.png" "$work/after-course.png" null: 2>&1 || true)"
-  [ "${changed%% *}" != "0" ] && break
+  images_differ "$work/before-course.png" "$work/after-course.png" && { changed=yes; break; }
 done
-[ "${changed%% *}" != "0" ] || e2e_fail "clicking the course label changed nothing on screen"
+[ -n "$changed" ] || e2e_fail "clicking the course label changed nothing on screen"
 
 # 終了 through the File menu ends the program.
 xdotool mousemove --sync $(( cx + 300 )) $(( cy + 200 ))

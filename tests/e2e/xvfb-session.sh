@@ -71,3 +71,17 @@ window_geometry() {
 pixel() {
   convert "$1" -format "%[hex:p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6
 }
+
+# images_differ A B: succeeds when two pictures differ in any pixel, fails
+# when they are alike. compare exits 0 for alike, 1 for different and 2 when
+# it could not compare (a missing or broken picture): that is no answer, and
+# the test fails on it rather than taking it for a change.
+images_differ() {
+  local status=0 said
+  said="$(compare -metric AE "$1" "$2" null: 2>&1)" || status=$?
+  case "$status" in
+    0) return 1 ;;
+    1) return 0 ;;
+    *) e2e_fail "compare could not compare $1 with $2 (status $status): $said" ;;
+  esac
+}

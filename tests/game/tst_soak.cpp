@@ -22,23 +22,31 @@
 
 namespace {
 
+// The resident memory, or -1 where /proc/self/statm cannot be read.
 qint64 residentKiB()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+    bool ok = false;
+    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+    return ok && pages > 0 ? pages * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-// Open files, pipes and sockets. Left out are the event descriptors of Qt's
-// worker threads, which come and go with its pool (it converts large images on
-// several threads) and are bounded by the number of cores.
+// Open files, pipes and sockets, or -1 where /proc/self/fd cannot be listed
+// (a process that runs has some open, the listing's own among them). Left out
+// are the event descriptors of Qt's worker threads, which come and go with its
+// pool (it converts large images on several threads) and are bounded by the
+// number of cores.
 int openFiles()
 {
+    const QFileInfoList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System);
+    if (fds.isEmpty())
+        return -1;
     int count = 0;
-    for (const QFileInfo &fd :
-         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+    for (const QFileInfo &fd : fds)
         if (!fd.symLinkTarget().contains(QLatin1String("anon_inode:[eventfd]")))
             ++count;
     return count;
@@ -131,19 +139,25 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
         playOneGame(game);
     const qint64 memoryAfterWarmUp = residentKiB();
     const int filesAfterWarmUp = openFiles();
+    // Without /proc nothing below would measure anything.
+    QVERIFY2(memoryAfterWarmUp > 0, "/proc/self/statm cannot be read");
+    QVERIFY2(filesAfterWarmUp > 0, "/proc/self/fd cannot be listed");
     for (int game = 101; game <= 1000; ++game)
         playOneGame(game);
     QVERIFY(!w->gameRunning);
     QVERIFY(w->cmdStart->isEnabled());
-    const qint64 growth = residentKiB() - memoryAfterWarmUp;
+    const qint64 memoryAfter = residentKiB();
+    const int filesAfter = openFiles();
+    QVERIFY2(memoryAfter > 0, "/proc/self/statm cannot be read");
+    const qint64 growth = memoryAfter - memoryAfterWarmUp;
     qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
-          growth, filesAfterWarmUp, openFiles());
+          growth, filesAfterWarmUp, filesAfter);
 #ifndef KESTRAVA_SANITIZE
     // Under the address sanitizer the figure means nothing (it keeps the stack of
     // every allocation); its leak check at exit stands in for it there.
     QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
 #endif
-    QCOMPARE(openFiles(), filesAfterWarmUp);
+    QCOMPARE(filesAfter, filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.
     QCOMPARE(m_fixture->dialogs.shownOf(ScriptedDialogs::Shown::Kind::Message).size(), 1);
     QCOMPARE(fileBytes(w->hsFileName).count("\r\n"), 32);
@@ -175,13 +189,13 @@ void SoakTest::keyStormKeepsEveryCountConsistent()
         }
         const qint16 scoreBefore = w->score;
         const qint16 missesBefore = w->missCount;
-        if (random.bounded(5) == 0) {
+        if (random.bounded(5) == 0)
             typeKey(w, Qt::Key_unknown, fromShiftJis(w->currentChar));
-            ++hits;
-        } else {
+        else
             sendKey(randomText(random), quint32(random.bounded(256)),
                     modifierChoices[random.bounded(int(std::size(modifierChoices)))]);
-        }
+        if (w->score > scoreBefore)
+            ++hits;  // a point scored, whichever key it was
         if (random.bounded(10) == 0 && w->gameRunning)
             w->Timer1_Timer();
         if (random.bounded(200) == 0)
@@ -198,6 +212,7 @@ void SoakTest::keyStormKeepsEveryCountConsistent()
         QCOMPARE(w->lblMiss->text(), QString::number(w->missCount));
         QCOMPARE(w->cmdStart->isEnabled(), !w->gameRunning);
     }
+    qInfo("%d games, %d hits", games, hits);
     QVERIFY(games > 10);
     QVERIFY(hits > 1000);
     QVERIFY(w->bestScoreA1 == 32767 || w->bestScoreK1 == 32767 || w->bestScoreT1 == 32767);

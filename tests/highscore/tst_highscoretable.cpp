@@ -1,4 +1,5 @@
 #include "highscore/highscoretable.h"
+#include "highscore/nonregularfiles.h"
 #include "support/testfiles.h"
 #include "text/shiftjis.h"
 
@@ -93,7 +94,8 @@ private slots:
     void readMissingFileGivesFallbackAndCreatesNothing();
     void readUnopenableFileIsUnreadable_data();
     void readUnopenableFileIsUnreadable();
-    void readEndlessDeviceStops();
+    void readWhatIsNotARegularFileIsUnreadable_data();
+    void readWhatIsNotARegularFileIsUnreadable();
 
     void scoreValues_data();
     void scoreValues();
@@ -102,6 +104,8 @@ private slots:
 
     void writeIntoMissingDirectoryFails();
     void writeOntoDirectoryFailsAndLeavesItAlone();
+    void writeOntoWhatIsNotARegularFileFailsAndLeavesIt_data();
+    void writeOntoWhatIsNotARegularFileFailsAndLeavesIt();
     void failedWriteLeavesOldFileWhole();
     void writeInReadOnlyDirectoryLeavesOldFileWhole();
 };
@@ -334,15 +338,49 @@ void TestHighScoreTable::readUnopenableFileIsUnreadable()
     QCOMPARE(fileOrder(read.table), fallbackValuesAsRead());
 }
 
-// A device that never ends must not hang the read or fill the memory.
-void TestHighScoreTable::readEndlessDeviceStops()
-{
-    const QString path = QStringLiteral("/dev/zero");
-    if (!QFileInfo::exists(path))
-        QSKIP("no /dev/zero here");
+Q_DECLARE_METATYPE(NonRegular)
 
+void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable_data()
+{
+    QTest::addColumn<QString>("device");  // an existing device, or empty
+    QTest::addColumn<NonRegular>("kind");  // made when no device is named
+    QTest::newRow("/dev/zero, a device that never ends") << QStringLiteral("/dev/zero") << NonRegular::Pipe;
+    QTest::newRow("a terminal") << QString() << NonRegular::Terminal;
+    QTest::newRow("a link to a terminal") << QString() << NonRegular::LinkToTerminal;
+    QTest::newRow("a pipe") << QString() << NonRegular::Pipe;
+    QTest::newRow("a link to a pipe") << QString() << NonRegular::LinkToPipe;
+    QTest::newRow("a socket") << QString() << NonRegular::Socket;
+}
+
+// Whatever is not a regular file counts as unreadable, and is never waited
+// on: a terminal would wait for 32 lines, a pipe for a writer.
+void TestHighScoreTable::readWhatIsNotARegularFileIsUnreadable()
+{
+    QFETCH(QString, device);
+    QFETCH(NonRegular, kind);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = device;
+    int keepOpen = -1;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("HSA_LV1.DAT"));
+        if (!makeNonRegularFile(kind, path, &keepOpen)) {
+            if (keepOpen >= 0)
+                ::close(keepOpen);
+            QSKIP("cannot make that kind of file here");
+        }
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("no such device here");
+    }
+
+    ::alarm(20);  // a read that waits ends the test as a failure, not a hang
     const HighScoreFileRead read = readHighScoreFile(path, fallbackTable());
-    QCOMPARE(read.status, HighScoreFileRead::Status::Short);
+    ::alarm(0);
+    if (keepOpen >= 0)
+        ::close(keepOpen);
+    QCOMPARE(read.status, HighScoreFileRead::Status::Unreadable);
+    QVERIFY(read.error.contains(path));
     QCOMPARE(fileOrder(read.table), fallbackValuesAsRead());
 }
 
@@ -443,6 +481,37 @@ void TestHighScoreTable::writeOntoDirectoryFailsAndLeavesItAlone()
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(fileBytes(path + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+void TestHighScoreTable::writeOntoWhatIsNotARegularFileFailsAndLeavesIt_data()
+{
+    QTest::addColumn<NonRegular>("kind");
+    QTest::addColumn<QString>("kept");  // what must still be there, by name
+    QTest::newRow("a pipe") << NonRegular::Pipe << QStringLiteral("HSA_LV1.DAT");
+    QTest::newRow("a link to a pipe") << NonRegular::LinkToPipe << QStringLiteral("HSA_LV1.DAT.pipe");
+    QTest::newRow("a socket") << NonRegular::Socket << QStringLiteral("HSA_LV1.DAT");
+}
+
+// The rename that replaces a ranking would replace a pipe or a socket too:
+// only a regular file is ever replaced.
+void TestHighScoreTable::writeOntoWhatIsNotARegularFileFailsAndLeavesIt()
+{
+    QFETCH(NonRegular, kind);
+    QFETCH(QString, kept);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("HSA_LV1.DAT"));
+    int keepOpen = -1;
+    QVERIFY(makeNonRegularFile(kind, path, &keepOpen));
+    const mode_t before = fileKindAt(dir.filePath(kept));
+
+    const QString error = writeHighScoreFile(path, defaultHighScoreTable("A", "1"));
+    if (keepOpen >= 0)
+        ::close(keepOpen);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(fileKindAt(dir.filePath(kept)), before);
+    QVERIFY(before != S_IFREG);
 }
 
 // A write that fails half-way (here: the file size limit of the process is

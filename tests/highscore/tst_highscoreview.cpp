@@ -52,6 +52,8 @@ private slots:
     void cleanup();
 
     void viewDrawsTheLoadedRankingInColumns();
+    void nameIsShownOnlyAsFarAsItFitsBeforeTheDate_data();
+    void nameIsShownOnlyAsFarAsItFitsBeforeTheDate();
     void menuEntryShowsAndHidesTheView();
     void escapeClosesTheViewOnly();
     void showingAgainDrawsTheNewRanking();
@@ -135,6 +137,46 @@ void HighScoreViewTest::viewDrawsTheLoadedRankingInColumns()
     for (int y = belowTable; y < shot.height(); y += 4)
         for (int x = 0; x < shot.width(); x += 2)
             QCOMPARE(QColor(shot.pixel(x, y)), QColor(0, 0, 0));
+}
+
+void HighScoreViewTest::nameIsShownOnlyAsFarAsItFitsBeforeTheDate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");  // shown whole, or cut
+    QTest::newRow("six full-width characters") << QStringLiteral("山田太郎花子") << false;
+    QTest::newRow("full-width letters and digits") << QStringLiteral("ＡＢＣ１２３") << false;
+    QTest::newRow("six half-width letters") << QStringLiteral("Kawasa") << true;
+    QTest::newRow("half-width kana") << QStringLiteral("ﾔﾏﾀﾞﾀﾛ") << true;
+}
+
+// Every field starts at its own column whatever the name holds; the file
+// keeps the whole name.
+void HighScoreViewTest::nameIsShownOnlyAsFarAsItFitsBeforeTheDate()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    QByteArray bytes = fixture(QStringLiteral("HSA_LV1.reset.DAT"));
+    bytes.replace("*****", toShiftJis(name));
+    QVERIFY(writeBytes(m_fixture->dir.filePath(QStringLiteral("HSA_LV1.DAT")), bytes));
+    w->LevelSetUp1();
+    w->mnuHighScore->trigger();
+
+    const auto &drawn = w->picHighScore->drawnTexts();
+    const double column = QFontMetricsF(w->picHighScore->font()).averageCharWidth() * 100.0
+        / w->picHighScore->width();
+    for (int row = 0; row < 10; ++row) {
+        const int first = 2 + row * 4;  // after the heading and the titles
+        const PictureBox::DrawnText &shownName = drawn[first + 1];
+        QVERIFY(qAbs(shownName.x - 4 * column) < 1e-9);
+        QVERIFY(qAbs(drawn[first + 2].x - 12 * column) < 1e-9);
+        QVERIFY(qAbs(drawn[first + 3].x - 19 * column) < 1e-9);
+        QVERIFY2(shownName.x + w->picHighScore->textWidth(shownName.text) < drawn[first + 2].x,
+                 qPrintable(shownName.text));
+        QVERIFY(!shownName.text.isEmpty());
+        QVERIFY(name.startsWith(shownName.text));
+        QCOMPARE(shownName.text == name, whole);
+    }
+    QCOMPARE(fileBytes(m_fixture->dir.filePath(QStringLiteral("HSA_LV1.DAT"))), bytes);
 }
 
 void HighScoreViewTest::menuEntryShowsAndHidesTheView()

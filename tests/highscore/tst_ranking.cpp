@@ -79,6 +79,9 @@ void RankingTest::nameForFile_data()
     QTest::newRow("kanji") << "山田" << QByteArray("\x8E\x52\x93\x63");
     QTest::newRow("CR and LF would shift the file's lines") << "a\rb\nc" << QByteArray("a b c");
     QTest::newRow("tab and NUL") << QString::fromUtf8("a\tb\0c", 5) << QByteArray("a b c");
+    QTest::newRow("DEL") << "a\x7F" "b" << QByteArray("a b");
+    QTest::newRow("C1 controls, NEL among them")
+        << QString(QChar(0x80)) + "a" + QChar(0x85) + "b" + QChar(0x9F) << QByteArray(" a b ");
     QTest::newRow("an emoji Shift-JIS cannot hold") << "a😀" << QByteArray("a?");
     QTest::newRow("an accented letter") << "é" << QByteArray("?");
     QTest::newRow("the replacement mark is no Shift-JIS character") << "a\uFFFDb" << QByteArray("a?b");

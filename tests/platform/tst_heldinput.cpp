@@ -5,14 +5,13 @@
 #include "platform/inputhold.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "xinput.h"
 
 using namespace std::chrono;
 
@@ -40,30 +39,6 @@ protected:
     }
 };
 
-// Gives a window the X keyboard focus; without a window manager nobody else does.
-void focusThroughX(WId window)
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Types through the X server, as a keyboard would.
-void typeThroughX(const char *letters)
-{
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    for (const char *c = letters; *c; ++c) {
-        const KeyCode code = XKeysymToKeycode(display, KeySym(XK_a + (*c - 'a')));
-        XTestFakeKeyEvent(display, code, True, 0);
-        XTestFakeKeyEvent(display, code, False, 0);
-    }
-    XFlush(display);
-    XCloseDisplay(display);
-}
-
 }  // namespace
 
 class HeldInputTest : public QObject
@@ -72,6 +47,7 @@ class HeldInputTest : public QObject
 
 private slots:
     void keysTypedDuringAHoldArriveAfterItInOrder();
+    void closeRequestDuringAHoldEndsTheProgram();
 };
 
 void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
@@ -102,6 +78,39 @@ void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
     QTRY_COMPARE(window.typed, QStringLiteral("kestrava"));
     QCOMPARE(window.typedDuringHold, QString());
     QVERIFY(window.paintsDuringHold > 0);
+}
+
+// A window manager's close request is not held with the keys: during the
+// longest wait the program ends as promptly as between waits.
+void HeldInputTest::closeRequestDuringAHoldEndsTheProgram()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QFAIL("this test needs a real X server (run it through its Xvfb wrapper)");
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    InputHold hold;
+    bool holdEnded = false;
+    QElapsedTimer sinceRequest;
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(200, &window, [&] {
+            sinceRequest.start();
+            requestCloseThroughX(window.winId());
+        });
+        hold.arm();
+        hold.hold(InputHold::kLongest);
+        holdEnded = true;
+    });
+    QApplication::exec();
+    const qint64 endedAfterMs = sinceRequest.elapsed();
+
+    QVERIFY(sinceRequest.isValid());
+    QVERIFY(holdEnded);
+    QVERIFY(!window.isVisible());
+    QVERIFY2(endedAfterMs < 1000,
+             qPrintable(QStringLiteral("the program ended %1 ms after the close request").arg(endedAfterMs)));
 }
 
 QTEST_MAIN(HeldInputTest)

@@ -73,6 +73,9 @@ private slots:
     void fileReplacedOnDiskIsPlayedAsItIsNow();
     void withoutAnAudioServerNothingWaits();
     void serverKilledDuringASoundNeitherHangsNorStopsTheGame();
+    void hungServerEndsTheWaitSoonAfterTheSoundsLength();
+    void soundLongerThanTheLongestWaitIsCutThere_data();
+    void soundLongerThanTheLongestWaitIsCutThere();
 
 private:
     struct Played
@@ -301,6 +304,75 @@ void SoundPlaybackTest::serverKilledDuringASoundNeitherHangsNorStopsTheGame()
             QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
         }
     }
+}
+
+// A server that stops answering never says the sound has ended: the wait
+// gives up half a second after the sound's own length, and not much later.
+void SoundPlaybackTest::hungServerEndsTheWaitSoonAfterTheSoundsLength()
+{
+    PrivatePulse hung;
+    QString error;
+    QVERIFY2(hung.start(&error), qPrintable(error));
+    hung.becomeDefaultForThisProcess();
+    const QString file = wavePath(QStringLiteral("SECOND.WAV"));
+    QVERIFY(writeBytes(file, waveFileBytes(steadyTone(1.0))));
+    SdlSound sound;
+    sound.prepare({file});
+    QVERIFY(sound.deviceOpen());
+    sound.playToEnd(file);  // the server is settled: its first sound may start late
+
+    hung.freeze();
+    QElapsedTimer timer;
+    timer.start();
+    sound.playToEnd(file);
+    const qint64 waitedMs = timer.elapsed();
+    hung.thaw();
+
+    QVERIFY2(waitedMs >= 1400 && waitedMs < 1800,
+             qPrintable(QStringLiteral("a 1 s sound on a hung server held the game %1 ms").arg(waitedMs)));
+}
+
+void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("audible");
+    QTest::newRow("a seven-second tone") << waveFileBytes(steadyTone(7.0)) << true;
+    PcmSound tenMinutes;
+    tenMinutes.sampleRate = 11025;
+    tenMinutes.samples.assign(std::size_t(600 * tenMinutes.sampleRate), 12000);
+    QTest::newRow("ten minutes, 8-bit at 11.025 kHz (6.6 MB)") << waveFileBytes(tenMinutes, 8) << false;
+    // 644 bytes that play for five minutes, and at the device's rate would
+    // decode to 53 MB.
+    PcmSound slow;
+    slow.sampleRate = 1;
+    slow.samples.assign(300, 12000);
+    QTest::newRow("a 644-byte wave at 1 Hz") << waveFileBytes(slow) << false;
+}
+
+void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, audible);
+    m_server.becomeDefaultForThisProcess();
+    const QString file = wavePath(QStringLiteral("LONGEST.WAV"));
+    QVERIFY(writeBytes(file, bytes));
+    SdlSound sound;
+    QElapsedTimer preparing;
+    preparing.start();
+    sound.prepare({file});
+    const qint64 prepareMs = preparing.elapsed();
+    QVERIFY(sound.deviceOpen());
+    // Switching sound on decodes no more than is played: no frozen window.
+    QVERIFY2(prepareMs < 1000, qPrintable(QStringLiteral("getting the sound ready took %1 ms").arg(prepareMs)));
+
+    const Played played = play(sound, file);
+
+    // Played to the cut (not refused for the default sound), and held no longer.
+    QVERIFY2(played.waitedMs >= 4800 && played.waitedMs <= 5050,
+             qPrintable(QStringLiteral("the sound held the game %1 ms").arg(played.waitedMs)));
+    if (audible)
+        QVERIFY2(played.heardMs >= 4800 && played.heardMs <= 5000 + kHeardLengthToleranceMs,
+                 qPrintable(QStringLiteral("heard %1 ms").arg(played.heardMs)));
 }
 
 QTEST_GUILESS_MAIN(SoundPlaybackTest)

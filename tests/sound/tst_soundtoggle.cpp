@@ -1,12 +1,16 @@
 // The sound menu entry and PlayWave on the scripted ports: the check mark is
 // soundOn, switching on gets both sounds ready, and nothing is asked of the
-// sound port while sound is off.
+// sound port while sound is off; a window closed during the landing sound
+// ends the game without a box.
 
 #include "app/frmmain.h"
 #include "app/globals.h"
+#include "game/gamerules.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +26,7 @@ private slots:
     void menuEntrySwitchesSoundOnAndOff_data();
     void menuEntrySwitchesSoundOnAndOff();
     void switchingOnPreparesTheFilesNamedThen();
+    void windowClosedDuringTheLandingSoundAsksNothing();
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
@@ -77,6 +82,32 @@ void SoundToggleTest::switchingOnPreparesTheFilesNamedThen()
 
     QCOMPARE(sound.prepared, QList<QStringList>({{hitSoundFile, crashSoundFile}}));
     QCOMPARE(sound.played, QStringList({QStringLiteral("/sounds/thump.wav")}));
+}
+
+// A close during the landing sound ends the program: no message and no name
+// box open on the way out, and no ranking entry is made under the default name.
+void SoundToggleTest::windowClosedDuringTheLandingSoundAsksNothing()
+{
+    frmMain &w = m_fixture->window;
+    ScriptedSound &sound = m_fixture->sound;
+    ScriptedDialogs &dialogs = m_fixture->dialogs;
+    w.show();
+    w.mnuSoundMode->trigger();
+    w.cmdStart_Click();
+    w.score = 5000;  // enough for the ranking
+    sound.whilePlaying = [&w](const QString &file) {
+        if (file == crashSoundFile)
+            w.close();
+    };
+    w.tickCount = FALL_TICKS - 1;
+
+    w.Timer1_Timer();
+
+    QCOMPARE(sound.played, QStringList({crashSoundFile}));
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.gameRunning);
+    QVERIFY(!QFileInfo::exists(m_fixture->dir.filePath(w.hsFileName)));
 }
 
 QTEST_MAIN(SoundToggleTest)

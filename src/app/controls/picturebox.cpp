@@ -87,6 +87,7 @@ void PictureBox::printPart(const QString &text)
     m_drawnTexts.append({m_currentX, m_currentY, text});
     m_currentX += textWidth(text);
     update();
+    emit textDrawn(text);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -75,6 +75,8 @@ public:
 
 signals:
     void clicked();
+    // After each text drawn, with drawnTexts() already holding it.
+    void textDrawn(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

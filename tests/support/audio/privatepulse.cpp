@@ -79,6 +79,18 @@ bool PrivatePulse::start(QString *error)
     return false;
 }
 
+void PrivatePulse::freeze()
+{
+    if (m_server.processId() > 0)
+        ::kill(pid_t(m_server.processId()), SIGSTOP);
+}
+
+void PrivatePulse::thaw()
+{
+    if (m_server.processId() > 0)
+        ::kill(pid_t(m_server.processId()), SIGCONT);
+}
+
 void PrivatePulse::kill()
 {
     m_server.kill();

@@ -20,6 +20,9 @@ public:
     bool start(QString *error);
     // Ends the server the way a crash would, without warning its clients.
     void kill();
+    // Stops the server where it is, as a hung one would be, and lets it go on.
+    void freeze();
+    void thaw();
 
     // What clients are given to reach it: PULSE_SERVER, and the monitor to record.
     QString address() const;
