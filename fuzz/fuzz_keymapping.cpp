@@ -68,6 +68,21 @@ QList<char32_t> charactersOf(const QString &text)
     return characters;
 }
 
+// The digit on a keypad key, from its X keycode (the keypad's evdev codes
+// run 71-73 for 7-9, 75-77 for 4-6, 79-81 for 1-3, 82 for 0); 0 elsewhere.
+int keypadDigitAt(quint32 scanCode)
+{
+    if (scanCode < kXKeycodeOffset || scanCode > kXKeycodeOffset + 82)
+        return 0;
+    const int evdev = int(scanCode - kXKeycodeOffset);
+    if (evdev == 82)
+        return '0';
+    for (int row = 0; row < 3; ++row)  // from the top: 7 8 9, 4 5 6, 1 2 3
+        if (evdev >= 71 + 4 * row && evdev <= 73 + 4 * row)
+            return '7' - 3 * row + (evdev - 71 - 4 * row);
+    return 0;
+}
+
 bool isKanaByte(int code)
 {
     return code >= 0xA1 && code <= 0xDF;
@@ -134,14 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<char32_t> characters = charactersOf(fuzzed.key.text);
 
     if (characters.isEmpty()) {
-        // A key that types nothing gives nothing, but for a keypad digit in the ten-key course.
-        if (fuzzed.course == COURSE_T && fuzzed.key.keypad) {
-            FUZZ_CHECK(codes.size() <= 1);
-            for (const qint16 code : codes)
-                FUZZ_CHECK(code >= '0' && code <= '9');
-        } else {
+        // A key that types nothing gives nothing, but for a keypad digit in
+        // the ten-key course: its own digit, told by the scan code alone
+        // (Wayland sets no keypad modifier).
+        const int digit = keypadDigitAt(fuzzed.key.scanCode);
+        if (fuzzed.course == COURSE_T && digit)
+            FUZZ_CHECK(codes == QList<qint16>{qint16(digit)});
+        else
             FUZZ_CHECK(codes.isEmpty());
-        }
     } else {
         FUZZ_CHECK(codes.size() == characters.size());
         const char32_t first = characters.first();

@@ -24,8 +24,10 @@ packages=(
 )
 # With --tests, also what the tests run on: a private X server and the tools
 # that drive and look at it, a private audio server, a Japanese input method
-# with its own message bus, the desktop-entry and AppStream validators, and
-# clang with its libFuzzer and sanitizer runtimes.
+# with its own message bus, the desktop-entry and AppStream validators,
+# clang with its libFuzzer and sanitizer runtimes, and a Wayland compositor
+# (weston, run on the private X server) for the game on a native Wayland
+# session, with xset to read that server's Num Lock.
 if [ "${1:-}" = "--tests" ]; then
   shift
   packages+=(
@@ -34,6 +36,7 @@ if [ "${1:-}" = "--tests" ]; then
     dbus-daemon ibus ibus-mozc
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
+    weston x11-xserver-utils
     at-spi2-core python3-pyatspi  # the accessibility bus, and reading the game's tree off it
   )
   # The Debian package is built, checked and unpacked by a test, and the

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds Kestrava and runs every test. Tests of the window
-# use Qt's offscreen platform; the end-to-end tests start their own Xvfb; the
-# fuzzers run last, a minute each, from their own clang build (fuzz.sh).
+# use Qt's offscreen platform; the end-to-end tests start their own Xvfb (and
+# weston for the Wayland one). Then the Debian package is built and checked,
+# the whole suite runs once more, built with the address and
+# undefined-behaviour sanitizers in build-asan/, where any report fails
+# (tests/sanitizer/run-suite.sh), and the fuzzers run last, a minute each,
+# from their own clang build (fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bash "$here/setup.sh" --tests
@@ -12,4 +16,5 @@ ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
 # lintian, unpacked and started.
 bash "$here/../tests/install/package.sh"
 
+bash "$here/../tests/sanitizer/run-suite.sh"
 bash "$here/fuzz.sh"

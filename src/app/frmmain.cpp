@@ -125,7 +125,13 @@ frmMain::frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *pa
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The application outlives the window: while ~QWidget takes the focus
+    // off the window's controls, focusMoved would run on a frmMain whose own
+    // members are already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &frmMain::focusMoved);
+}
 
 void frmMain::createControls()
 {

@@ -121,6 +121,7 @@ void frmMain::connectHandlers()
     onClick(mnuOpenSoundFile, &frmMain::mnuOpenSoundFile_Click);
     onClick(mnuOpenHSDataFile, &frmMain::mnuOpenHSDataFile_Click);
 
+    // Undone first thing in ~frmMain: the focus still moves while the window is torn down.
     connect(qApp, &QApplication::focusChanged, this, &frmMain::focusMoved);
     connect(cmdQuit, &QPushButton::clicked, this, &frmMain::cmdQuit_Click);
     connect(cmdStart, &QPushButton::clicked, this, &frmMain::cmdStart_Click);

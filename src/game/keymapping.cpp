@@ -207,7 +207,9 @@ QList<qint16> typedCodes(const TypedKey &key, qint16 course)
 {
     if (key.text.isEmpty()) {
         // The ten-key course takes the keypad's digits also with Num Lock off.
-        if (course == COURSE_T && key.keypad)
+        // The scan code alone tells a keypad key: xcb marks it in the
+        // modifiers as well, but Qt's Wayland plug-in does not.
+        if (course == COURSE_T)
             if (const int digit = keypadDigit(evdevOf(key)))
                 return {qint16(digit)};
         return {};

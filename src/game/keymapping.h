@@ -20,7 +20,7 @@ struct TypedKey
     quint32 scanCode = 0;  // X keycode (evdev code + 8); 0 where none is known
     int key = 0;           // Qt::Key, read where no scan code is known
     bool shift = false;
-    bool keypad = false;   // the key sits on the numeric keypad
+    bool keypad = false;   // the platform marked the key as on the keypad (Wayland never does)
 };
 
 // The codes a key event types, in order; empty for a key that types no

@@ -66,6 +66,9 @@ private slots:
     void qtKeyCodeWhereNoScanCodeIsKnown();
     void otherCoursesJudgeTheTypedCharacter_data();
     void otherCoursesJudgeTheTypedCharacter();
+    void shiftOnAKeyWithoutASmallKana_data();
+    void shiftOnAKeyWithoutASmallKana();
+    void keypadDigitsInTheTenKeyCourse_data();
     void keypadDigitsInTheTenKeyCourse();
     void keyDownCodes();
 };
@@ -184,17 +187,72 @@ void KeyMappingTest::otherCoursesJudgeTheTypedCharacter()
     QCOMPARE(typedCodes(key(text, scanCode), qint16(course)), codes);
 }
 
+void KeyMappingTest::shiftOnAKeyWithoutASmallKana_data()
+{
+    // The kana layout gives such a key one kana with and without Shift: ﾇ
+    // sits on 1 alone, and ｧ is Shift+3, two keys along.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("shift+1 by its place: ﾇ, not ｧ") << "!" << quint32(2 + X) << 0 << byteOf("ﾇ");
+    QTest::newRow("shift+1 as ! without a scan code: ﾇ, not ｧ")
+        << "!" << quint32(0) << int(Qt::Key_Exclam) << byteOf("ﾇ");
+    QTest::newRow("shift+2 by its place: ﾌ") << "@" << quint32(3 + X) << 0 << byteOf("ﾌ");
+    QTest::newRow("shift+q by its place: ﾀ") << "Q" << quint32(16 + X) << 0 << byteOf("ﾀ");
+}
+
+void KeyMappingTest::shiftOnAKeyWithoutASmallKana()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, scanCode);
+    QFETCH(int, qtKey);
+    QFETCH(int, expected);
+    QCOMPARE(typedCodes(key(text, scanCode, qtKey, true), COURSE_K), QList<qint16>{qint16(expected)});
+}
+
+void KeyMappingTest::keypadDigitsInTheTenKeyCourse_data()
+{
+    // xcb marks a keypad key with Qt::KeypadModifier; Qt's Wayland plug-in
+    // does not, and with Num Lock off there is no text either: only the scan
+    // code, the same on both, tells the key.
+    QTest::addColumn<int>("course");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<bool>("keypadModifier");
+    QTest::addColumn<QList<qint16>>("codes");
+    const int keypadEvdev[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+    for (int digit = 0; digit <= 9; ++digit) {
+        const quint32 scanCode = quint32(keypadEvdev[digit]) + X;
+        const QList<qint16> codes{qint16('0' + digit)};
+        QTest::addRow("num lock off, xcb: %d", digit) << int(COURSE_T) << QString() << scanCode << true << codes;
+        QTest::addRow("num lock off, Wayland: %d", digit)
+            << int(COURSE_T) << QString() << scanCode << false << codes;
+    }
+    QTest::newRow("num lock on, xcb") << int(COURSE_T) << "5" << quint32(84) << true << QList<qint16>{'5'};
+    QTest::newRow("num lock on, Wayland") << int(COURSE_T) << "5" << quint32(84) << false << QList<qint16>{'5'};
+    QTest::newRow("num lock on, katakana course: the digit")
+        << int(COURSE_K) << "5" << quint32(84) << true << QList<qint16>{'5'};
+    QTest::newRow("num lock on, katakana course on Wayland: the digit")
+        << int(COURSE_K) << "5" << quint32(84) << false << QList<qint16>{'5'};
+    QTest::newRow("num lock off, alphabet course: nothing")
+        << int(COURSE_A) << QString() << quint32(76 + X) << true << QList<qint16>{};
+    QTest::newRow("num lock off, katakana course on Wayland: nothing")
+        << int(COURSE_K) << QString() << quint32(76 + X) << false << QList<qint16>{};
+    QTest::newRow("keypad Enter with Num Lock off, Wayland: nothing")
+        << int(COURSE_T) << QString() << quint32(96 + X) << false << QList<qint16>{};
+    QTest::newRow("the arrow keys beside the keypad: nothing")
+        << int(COURSE_T) << QString() << quint32(105 + X) << false << QList<qint16>{};
+}
+
 void KeyMappingTest::keypadDigitsInTheTenKeyCourse()
 {
-    // Num Lock on: the keypad types its digit, also in the katakana course.
-    QCOMPARE(typedCodes(key(QStringLiteral("5"), 84, 0, false, true), COURSE_T), QList<qint16>{'5'});
-    QCOMPARE(typedCodes(key(QStringLiteral("5"), 84, 0, false, true), COURSE_K), QList<qint16>{'5'});
-    // Num Lock off: no text, but the ten-key course still takes the digit.
-    const int keypadEvdev[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-    for (int digit = 0; digit <= 9; ++digit)
-        QCOMPARE(typedCodes(key(QString(), quint32(keypadEvdev[digit]) + X, 0, false, true), COURSE_T),
-                 QList<qint16>{qint16('0' + digit)});
-    QCOMPARE(typedCodes(key(QString(), 76 + X, 0, false, true), COURSE_A), QList<qint16>{});
+    QFETCH(int, course);
+    QFETCH(QString, text);
+    QFETCH(quint32, scanCode);
+    QFETCH(bool, keypadModifier);
+    QFETCH(QList<qint16>, codes);
+    QCOMPARE(typedCodes(key(text, scanCode, 0, false, keypadModifier), qint16(course)), codes);
 }
 
 void KeyMappingTest::keyDownCodes()

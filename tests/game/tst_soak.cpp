@@ -152,7 +152,11 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     const qint64 growth = memoryAfter - memoryAfterWarmUp;
     qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
           growth, filesAfterWarmUp, filesAfter);
+#ifndef KESTRAVA_SANITIZE
+    // Under the address sanitizer the figure means nothing (it keeps the stack of
+    // every allocation); its leak check at exit stands in for it there.
     QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+#endif
     QCOMPARE(filesAfter, filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.
     QCOMPARE(m_fixture->dialogs.shownOf(ScriptedDialogs::Shown::Kind::Message).size(), 1);
