@@ -115,7 +115,14 @@ const char kStartButtonStyle[] =
 }  // namespace
 
 frmMain::frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_time(time), m_sound(sound)
+    : frmMain(*new GameEvents, dialogs, time, sound, parent)
+{
+    m_ownEvents.reset(&events);
+}
+
+frmMain::frmMain(GameEvents &events, Dialogs &dialogs, TimePort &time, SoundPort &sound,
+                 QWidget *parent)
+    : QMainWindow(parent), events(events), m_dialogs(dialogs), m_time(time), m_sound(sound)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(APP_TITLE));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 
 class ClickLabel;
 class ClientArea;
@@ -36,6 +37,10 @@ public:
     // the caller shows it. The window asks the player through `dialogs`,
     // takes dates, chance and its waits from `time` and plays through `sound`.
     frmMain(Dialogs &dialogs, TimePort &time, SoundPort &sound, QWidget *parent = nullptr);
+    // The same, announcing what happens through `events`: what is subscribed
+    // to them before the window is built hears the start-up set-ups too.
+    frmMain(GameEvents &events, Dialogs &dialogs, TimePort &time, SoundPort &sound,
+            QWidget *parent = nullptr);
     ~frmMain() override;
 
     // ---- Start-up ---------------------------------------------------------
@@ -65,7 +70,7 @@ public:
 
     // ---- The game ---------------------------------------------------------
     // What the handlers announce; app/gamewiring.cpp subscribes the rest.
-    GameEvents events;
+    GameEvents &events;
     void cmdStart_Click();
     void ResetGameCounters();
     void NextCharacter();
@@ -222,6 +227,7 @@ private:
     void runTick();
     bool previewKey(QKeyEvent *event);
 
+    std::unique_ptr<GameEvents> m_ownEvents;  // when the caller gave none
     Dialogs &m_dialogs;
     TimePort &m_time;
     SoundPort &m_sound;

@@ -4,8 +4,12 @@
 #include "app/gamebus.h"
 #include "game/gamelog.h"
 
-void wireGameEvents(GameEvents &events, QWidget &window)
+void wireGameEvents(GameEvents &events)
 {
     logGameEvents(events);
+}
+
+void publishGameEventsAfterFirstFrame(GameEvents &events, QWidget &window)
+{
     runAfterFirstFrame(window, [&events, &window] { GameBus::publish(events, window); });
 }

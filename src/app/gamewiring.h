@@ -3,7 +3,12 @@
 class GameEvents;
 class QWidget;
 
-// Subscribes everything that follows a game to its events: the game log at
-// once, the session bus once `window` has shown its first frame (connecting
-// to a bus is not part of starting up).
-void wireGameEvents(GameEvents &events, QWidget &window);
+// Everything that follows a game subscribes to its events here.
+
+// The game log, from the next event on: called before the window is built,
+// it hears the start-up set-ups too.
+void wireGameEvents(GameEvents &events);
+
+// The session bus, once `window` has shown its first frame (connecting to a
+// bus is not part of starting up).
+void publishGameEventsAfterFirstFrame(GameEvents &events, QWidget &window);

@@ -88,7 +88,9 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     QtTimePort time;
     SdlSound sound;
-    frmMain window(dialogs, time, sound);
+    GameEvents events;
+    wireGameEvents(events);
+    frmMain window(events, dialogs, time, sound);
     dialogs.setParent(&window);
     faces.join();
     window.show();
@@ -108,6 +110,6 @@ int main(int argc, char *argv[])
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QApplication::installTranslator(qtTranslation);
     });
-    wireGameEvents(window.events, window);
+    publishGameEventsAfterFirstFrame(events, window);
     return QApplication::exec();
 }

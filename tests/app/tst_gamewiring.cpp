@@ -205,7 +205,8 @@ void GameWiringTest::wireGame()
     QVERIFY(bus.isConnected());
     m_listener = std::make_unique<BusListener>(bus);
     w->show();
-    wireGameEvents(w->events, *w);
+    wireGameEvents(w->events);
+    publishGameEventsAfterFirstFrame(w->events, *w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     // The game goes on the bus once its first frame is up.
     QTRY_VERIFY(bus.interface()->isServiceRegistered(kService));
