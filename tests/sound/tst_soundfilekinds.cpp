@@ -95,7 +95,9 @@ void SoundFileKindsTest::folderWhoseNameIsNotUtf8PlaysItsOwnSound()
     QCOMPARE(::chdir(back.constData()), 0);
     std::filesystem::remove_all(std::filesystem::path(folder.toStdString()));
 
-    QVERIFY2(qAbs(heard - kOwnSoundSeconds * 1000) < 30,
+    // The default sounds are far shorter (0.15 s and less); a loaded machine
+    // may stretch what is heard with a stall, never shorten it.
+    QVERIFY2(heard > kOwnSoundSeconds * 1000 - 30,
              qPrintable(QStringLiteral("heard %1 ms, not the folder's own sound").arg(heard)));
 }
 
