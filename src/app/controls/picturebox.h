@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QFont>
 #include <QList>
+#include <QRect>
+#include <QStaticText>
 #include <QWidget>
 
 // A drawing surface with its own background and drawing colour and a user
@@ -82,7 +85,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The last text drawn, laid out in the drawing font, and the rectangle
+    // its pixels can touch, relative to its top left.
+    struct ShapedText
+    {
+        QString text;
+        QFont font;
+        QStaticText glyphs;
+        QRectF extent;
+    };
+
     QImage blankCanvas() const;
+    const ShapedText &shaped(const QString &text);
 
     QImage m_canvas;
     QColor m_backColor = Qt::black;
@@ -93,4 +107,7 @@ private:
     double m_currentY = 0.0;
     bool m_antialiased = false;
     QList<DrawnText> m_drawnTexts;
+    ShapedText m_shaped;
+    QColor m_filledWith;  // the colour of the last whole fill
+    QRect m_drawnArea;    // what was drawn since then
 };
