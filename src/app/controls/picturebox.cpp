@@ -61,7 +61,17 @@ double PictureBox::textWidth(const QString &text) const
 
 double PictureBox::textHeight(const QString &) const
 {
-    return QFontMetricsF(font()).lineSpacing() * m_scaleHeight / qMax(1, height());
+    return lineMetrics().lineSpacing * m_scaleHeight / qMax(1, height());
+}
+
+const PictureBox::LineMetrics &PictureBox::lineMetrics() const
+{
+    // Asked on every line drawn; the font changes seldom.
+    if (m_lineMetrics.font != font() || !m_lineMetrics.known) {
+        const QFontMetricsF metrics(font());
+        m_lineMetrics = {font(), metrics.lineSpacing(), metrics.averageCharWidth(), true};
+    }
+    return m_lineMetrics;
 }
 
 void PictureBox::print(const QString &text)
@@ -72,8 +82,7 @@ void PictureBox::print(const QString &text)
 
 void PictureBox::tabToColumn(int column)
 {
-    const double columnWidth =
-        QFontMetricsF(font()).averageCharWidth() * m_scaleWidth / qMax(1, width());
+    const double columnWidth = lineMetrics().averageCharWidth * m_scaleWidth / qMax(1, width());
     m_currentX = qMax(m_currentX, columnWidth * (column - 1));
 }
 
@@ -85,11 +94,15 @@ void PictureBox::endLine()
 
 const PictureBox::ShapedText &PictureBox::shaped(const QString &text)
 {
-    QFont drawingFont = font();
-    drawingFont.setStyleStrategy(m_antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
-    if (m_shaped.text != text || m_shaped.font != drawingFont) {
+    if (m_shaped.text != text || m_shaped.font != font() || m_shaped.antialiased != m_antialiased
+        || m_shaped.glyphs.text().isNull()) {
+        QFont drawingFont = font();
+        drawingFont.setStyleStrategy(m_antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
         m_shaped.text = text;
-        m_shaped.font = drawingFont;
+        m_shaped.font = font();
+        m_shaped.antialiased = m_antialiased;
+        m_shaped.drawingFont = drawingFont;
+        m_shaped.advance = QFontMetricsF(font()).horizontalAdvance(text);
         m_shaped.glyphs = QStaticText(text);
         m_shaped.glyphs.setTextFormat(Qt::PlainText);
         m_shaped.glyphs.prepare(QTransform(), drawingFont);
@@ -114,7 +127,7 @@ void PictureBox::printPart(const QString &text)
 
     QPainter painter(&m_canvas);
     painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
-    painter.setFont(shape.font);
+    painter.setFont(shape.drawingFont);
     painter.setPen(m_foreColor);
     painter.drawStaticText(topLeft, shape.glyphs);
     painter.end();
@@ -122,7 +135,7 @@ void PictureBox::printPart(const QString &text)
     const QRect touched = shape.extent.translated(topLeft).toAlignedRect() & rect();
     m_drawnArea |= touched;
     m_drawnTexts.append({m_currentX, m_currentY, text});
-    m_currentX += textWidth(text);
+    m_currentX += shape.advance * m_scaleWidth / qMax(1, width());
     update(touched);
 }
 

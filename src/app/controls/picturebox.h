@@ -90,13 +90,23 @@ private:
     struct ShapedText
     {
         QString text;
-        QFont font;
+        QFont font;  // as set on the surface
+        bool antialiased = false;
+        QFont drawingFont;
         QStaticText glyphs;
         QRectF extent;
+        double advance = 0.0;  // in pixels
+    };
+    struct LineMetrics
+    {
+        QFont font;
+        double lineSpacing = 0.0, averageCharWidth = 0.0;  // in pixels
+        bool known = false;
     };
 
     QImage blankCanvas() const;
     const ShapedText &shaped(const QString &text);
+    const LineMetrics &lineMetrics() const;
 
     QImage m_canvas;
     QColor m_backColor = Qt::black;
@@ -108,6 +118,7 @@ private:
     bool m_antialiased = false;
     QList<DrawnText> m_drawnTexts;
     ShapedText m_shaped;
+    mutable LineMetrics m_lineMetrics;
     QColor m_filledWith;  // the colour of the last whole fill
     QRect m_drawnArea;    // what was drawn since then
 };
