@@ -26,9 +26,10 @@ end_pid() {
 
 # How long the CPU is watched in play, per level: inside a game that is left
 # alone (45 ticks of 200 ms at 初級, of 30 ms at 上級), from a moment after it
-# starts, when its first character is already falling.
+# starts, when its first character is already falling, until well before the
+# character lands and the end message is built.
 declare -A play_settle=([1]=1 [3]=0.15)
-declare -A play_window=([1]=6 [3]=1)
+declare -A play_window=([1]=6 [3]=0.8)
 
 # cpu_kestrava EXE LEVEL: starts the game, picks the level by its menu, starts
 # an untouched game with Enter and prints its CPU share in play.
@@ -40,7 +41,7 @@ cpu_kestrava() {
   start_playing 1 "$2"
   sleep "${play_settle[$2]}"
   share="$(cpu_share "$GAME_PID" "${play_window[$2]}")"
-  [ "$(log_count 'game over')" -eq 0 ] || e2e_fail "the game ended before its CPU was measured"
+  [ "$(log_count 'landed on tick')" -eq 0 ] || e2e_fail "the game ended before its CPU was measured"
   end_pid "$GAME_PID"
   GAME_PID=""
   rm -rf "$work"
