@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whether two builds of the game look the same: each is started on a private
-# Xvfb and its window is photographed at rest, with a menu open, and during
-# an untouched game (the falling character is chosen at random, so there the
-# play field is left out of the comparison and only its ink is described).
+# Xvfb and its window is photographed at rest, with a menu open, during a game
+# and at the game's end message. The falling character is chosen at random,
+# so in the game's picture the play field is left out of the comparison and
+# only its ink is described.
 # Prints how many pixels differ in each picture; the pictures stay in OUT_DIR.
 #
 # Usage: bash bench/look-compare.sh OLD_EXE NEW_EXE [OUT_DIR]
@@ -44,6 +45,12 @@ shoot() {
     [ "$(convert "$out/$1-game.png" -crop 201x297+192+43 -format '%[max]' info:)" != 0 ] && break
     sleep 0.07
   done
+  # The end message, once ten misses end the game.
+  miss 10
+  local box
+  box="$(wait_dialog ゲーム終了)"
+  sleep 0.5
+  import -window "$box" "$out/$1-message.png"
   stop_game
   rm -rf "$work"
 }
@@ -54,7 +61,8 @@ shoot after "$new"
 differing() {
   compare -metric AE "$out/before-$1.png" "$out/after-$1.png" "$out/diff-$1.png" 2>&1 || true
 }
-echo "pixels that differ: at rest $(differing rest), menu open $(differing menu)"
+echo "pixels that differ: at rest $(differing rest), menu open $(differing menu)," \
+  "end message $(differing message)"
 # During a game: everything but the play field (192,43 .. 392,339 in the picture).
 for shot in before after; do
   convert "$out/$shot-game.png" -fill black -draw "rectangle 192,43 392,339" "$out/$shot-game-nofield.png"
