@@ -138,7 +138,9 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     const qint64 growth = residentKiB() - memoryAfterWarmUp;
     qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
           growth, filesAfterWarmUp, openFiles());
-    QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    // Qt's paint threads and the allocator's arenas move the resident size by
+    // up to about 110 KiB from run to run; the game's own heap grows by tens.
+    QVERIFY2(growth <= 256, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
     QCOMPARE(openFiles(), filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.
     QCOMPARE(m_fixture->dialogs.shownOf(ScriptedDialogs::Shown::Kind::Message).size(), 1);
