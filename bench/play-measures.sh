@@ -7,16 +7,22 @@ cpu_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'
 }
 
-# cpu_share PID SECONDS: the share of one core PID uses over the next SECONDS,
-# in per cent.
-cpu_share() {
+# cpu_watch PID SECONDS: the CPU time PID uses over the next SECONDS and
+# the wall time that took, both in nanoseconds, on one line.
+cpu_watch() {
   local before after start end
   start="$(date +%s%N)"
   before="$(cpu_ns "$1")"
   sleep "$2"
   after="$(cpu_ns "$1")"
   end="$(date +%s%N)"
-  awk -v c=$(( after - before )) -v w=$(( end - start )) 'BEGIN {printf "%.3f\n", 100 * c / w}'
+  echo "$(( after - before )) $(( end - start ))"
+}
+
+# share_of: the CPU share, in per cent of one core, of the "cpu wall" lines
+# read, taken together.
+share_of() {
+  awk '{c += $1; w += $2} END {printf "%.3f\n", 100 * c / w}'
 }
 
 end_pid() {
@@ -27,25 +33,32 @@ end_pid() {
 # How long the CPU is watched in play, per level: inside a game that is left
 # alone (45 ticks of 200 ms at 初級, of 30 ms at 上級), from a moment after it
 # starts, when its first character is already falling, until well before the
-# character lands and the end message is built.
+# character lands and the end message is built; at 上級, in several games.
 declare -A play_settle=([1]=1 [3]=0.15)
 declare -A play_window=([1]=6 [3]=0.8)
+declare -A play_games=([1]=1 [3]=4)
 
 # cpu_kestrava EXE LEVEL: starts the game, picks the level by its menu, starts
-# an untouched game with Enter and prints its CPU share in play.
+# untouched games with Enter and prints their CPU share in play.
 cpu_kestrava() {
-  local work share
+  local work game
   work="$(mktemp -d)"
   start_game "$1" "$work"
   [ "$2" = 1 ] || choose_by_menu l c "set up course 1 level 3\$"
-  start_playing 1 "$2"
-  sleep "${play_settle[$2]}"
-  share="$(cpu_share "$GAME_PID" "${play_window[$2]}")"
-  [ "$(log_count 'landed on tick')" -eq 0 ] || e2e_fail "the game ended before its CPU was measured"
+  for game in $(seq 1 "${play_games[$2]}"); do
+    start_playing 1 "$2"
+    sleep "${play_settle[$2]}"
+    cpu_watch "$GAME_PID" "${play_window[$2]}" >>"$work/cpu"
+    [ "$(log_count 'landed on tick')" -eq $(( game - 1 )) ] \
+      || e2e_fail "the game ended before its CPU was measured"
+    [ "$game" -eq "${play_games[$2]}" ] && break
+    wait_log 'landed on tick' "$game" 30
+    answer_dialog ゲーム終了 key Return
+  done
   end_pid "$GAME_PID"
   GAME_PID=""
+  share_of <"$work/cpu"
   rm -rf "$work"
-  echo "$share"
 }
 
 # cpu_yardstick EXE LEVEL: the bare animation at the level's pace.
@@ -55,7 +68,8 @@ cpu_yardstick() {
   pid=$!
   [ -n "$(wait_window Yardstick)" ] || e2e_fail "the yardstick showed no window"
   sleep "${play_settle[$2]}"
-  cpu_share "$pid" "${play_window[$2]}"
+  cpu_watch "$pid" "$(awk -v s="${play_window[$2]}" -v n="${play_games[$2]}" 'BEGIN {print s * n}')" \
+    | share_of
   end_pid "$pid"
 }
 
@@ -72,7 +86,7 @@ cpu_tuxtype() {
     sleep 1.2
   done
   sleep 1
-  cpu_share "$pid" "${play_window[1]}"
+  cpu_watch "$pid" "${play_window[1]}" | share_of
   end_pid "$pid"
 }
 

@@ -7,7 +7,7 @@
 #   RUNS launches each, and the peak memory (max RSS) of each; the three are
 #   started in turn, in a rotating order, after one unmeasured warm-up launch
 #   each;
-# - CPU in play: an untouched 初級 and 上級 game against tuxtype's
+# - CPU in play: an untouched 初級 game and four 上級 games against tuxtype's
 #   falling-letters game (reached by key events) and the yardstick at the
 #   same two paces (bench/yardstick.cpp), median of PLAY_RUNS rounds, each
 #   round in a rotating order;
