@@ -1,20 +1,26 @@
 // Plays one untouched game per level on the real clock and prints how
 // closely the game keeps its pace: the time between ticks and the time each
 // character stays visible, against what the sliders ask for, and how much CPU
-// the game burns meanwhile. Run: QT_QPA_PLATFORM=offscreen build/bench/kestrava-game-bench
+// the game burns meanwhile; then, in a 上級 game, how long a key that hits
+// takes from reaching the window to the score label repainted.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/kestrava-game-bench
 
+#include "app/controls/clicklabel.h"
 #include "app/frmmain.h"
 #include "course/speed.h"
 #include "game/gamerules.h"
 #include "platform/qttimeport.h"
 #include "silentports.h"
+#include "text/shiftjis.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/resource.h>
 
@@ -58,6 +64,69 @@ struct Spread
 {
     double median, worst;  // worst = largest distance from the target
 };
+
+// Tells when a widget has been painted.
+class PaintWatch : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+    bool painted = false;
+};
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
+// Right after each tick of a 上級 game (so that no wait holds the key), the
+// falling character's key goes to the window as the platform delivers it;
+// timed until the score label has been repainted.
+std::vector<double> keyToLabelMs(SilentDialogs &dialogs, SilentSound &sound, int keys)
+{
+    QtTimePort clock;
+    frmMain window(dialogs, clock, sound);
+    window.show();
+    window.LevelSetUp3();
+    PaintWatch watch;
+    window.lblScore->installEventFilter(&watch);
+    std::vector<double> latencies;
+    QEventLoop loop;
+    QObject::connect(window.Timer1, &QTimer::timeout, &loop, [&] {
+        if (!window.gameRunning)
+            return;
+        const QString text = fromShiftJis(window.currentChar);
+        const qint16 scoreBefore = window.score;
+        watch.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window.windowHandle(), &press);
+        while (!watch.painted)
+            QCoreApplication::processEvents();
+        latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window.windowHandle(), &release);
+        if (window.score == scoreBefore)
+            latencies.pop_back();  // not a hit: no new score to show
+        if (int(latencies.size()) >= keys)
+            loop.quit();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!window.gameRunning)
+            window.cmdStart_Click();
+    });
+    poll.start(20);
+    window.cmdStart_Click();
+    loop.exec();
+    return latencies;
+}
 
 Spread spread(std::vector<double> values, double target)
 {
@@ -120,5 +189,10 @@ int main(int argc, char *argv[])
     }
     std::printf("(44 ticks per game; worst = largest distance from the target; CPU = process"
                 " CPU time over wall time)\n");
+
+    const std::vector<double> keys = keyToLabelMs(dialogs, sound, 300);
+    std::printf("key to score label repainted, %zu hits at 上級: median %.3f ms, 90th percentile"
+                " %.3f ms (target 1 ms)\n",
+                keys.size(), percentile(keys, 0.5), percentile(keys, 0.9));
     return 0;
 }

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Start-up of Kestrava side by side with another typing game (tuxtype
-# --window, from Debian) and a bare Qt 6 window, in one run on one private
-# Xvfb: from launch to the window being mapped and to its first frame that
-# shows content (see bench/firstframe.cpp for what counts), median of RUNS
-# launches each, and the peak memory (max RSS) of each. The three are started
-# in turn, in a rotating order, after one unmeasured warm-up launch each.
+# Kestrava side by side with another typing game (Debian's tuxtype), a bare
+# Qt 6 window and a yardstick of the game's animation alone, in one run on one
+# private Xvfb:
+# - start-up: from launch to the window being mapped and to its first frame
+#   that shows content (see bench/firstframe.cpp for what counts), median of
+#   RUNS launches each, and the peak memory (max RSS) of each; the three are
+#   started in turn, in a rotating order, after one unmeasured warm-up launch
+#   each;
+# - CPU in play: an untouched 初級 game and four 上級 games against tuxtype's
+#   falling-letters game (reached by key events) and the yardstick at the
+#   same two paces (bench/yardstick.cpp), median of PLAY_RUNS rounds, each
+#   round in a rotating order;
+# - the peak memory of a whole scripted session (bench/play-measures.sh says
+#   what it does), median of PLAY_RUNS sessions.
+# Each figure is printed with its ratio and its target.
 #
 # Usage: bash bench/setup-bench.sh    (once: installs tuxtype, builds)
 #        bash bench/startup-compare.sh [RUNS]  [SNAPSHOT_DIR]
 # With SNAPSHOT_DIR, the first frame of each program's last run is saved there.
-# KESTRAVA_EXE=path measures another build of the game (say, before a change).
+# KESTRAVA_EXE=path measures another build of the game (say, before a change);
+# PLAY_RUNS=n (default 3) sets the rounds of CPU in play and of sessions.
 set -euo pipefail
 
 runs="${1:-11}"
@@ -24,7 +34,10 @@ hold=2
 
 case "$runs" in ''|*[!0-9]*|0) echo "RUNS must be a positive number, not '$runs'" >&2; exit 2 ;; esac
 kestrava="${KESTRAVA_EXE:-$build/kestrava}"
-for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$tuxtype"; do
+yardstick="$build/bench/bench-yardstick"
+play_runs="${PLAY_RUNS:-3}"
+case "$play_runs" in ''|*[!0-9]*|0) echo "PLAY_RUNS must be a positive number, not '$play_runs'" >&2; exit 2 ;; esac
+for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$tuxtype" "$yardstick"; do
   if [ ! -x "$needed" ]; then
     echo "missing $needed: run bash bench/setup-bench.sh first" >&2
     exit 2
@@ -32,8 +45,11 @@ for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$tuxtype"
 done
 
 source "$root/tests/e2e/xvfb-session.sh"
+source "$root/tests/e2e/game-session.sh"
+source "$root/bench/play-measures.sh"
 scratch="$(mktemp -d)"
 cleanup() {
+  stop_game
   stop_display
   rm -rf "$scratch"
 }
@@ -106,8 +122,53 @@ for name in "${names[@]}"; do
   printf '%-18s %10.1f %16.1f %20s %12.1f\n' "${label[$name]}" "${map[$name]}" "${frame[$name]}" \
     "(${lo[$name]}-${hi[$name]})" "$(awk -v k="${rss[$name]}" 'BEGIN {print k / 1024}')"
 done
-awk -v k="${frame[kestrava]}" -v t="${frame[tuxtype]}" -v b="${frame[bare]}" \
-    -v km="${rss[kestrava]}" -v tm="${rss[tuxtype]}" 'BEGIN {
-  printf "Kestrava / tuxtype --window: first frame %.2f x, max RSS %.2f x\n", k / t, km / tm
-  printf "bare Qt 6 window / Kestrava: first frame %.2f x\n", b / k
-}'
+
+# CPU in play, then whole sessions.
+plays=(kestrava1 kestrava3 tuxtype yardstick1 yardstick3)
+declare -A play_label=([kestrava1]="Kestrava 初級" [kestrava3]="Kestrava 上級"
+  [tuxtype]="tuxtype Easy" [yardstick1]="yardstick 初級" [yardstick3]="yardstick 上級")
+for name in "${plays[@]}"; do : >"$scratch/$name.cpu"; done
+: >"$scratch/session.peak"
+for run in $(seq 1 "$play_runs"); do
+  for i in 0 1 2 3 4; do
+    name="${plays[$(( (run + i) % 5 ))]}"
+    case "$name" in
+      kestrava?) cpu_kestrava "$kestrava" "${name#kestrava}" ;;
+      yardstick?) cpu_yardstick "$yardstick" "${name#yardstick}" ;;
+      tuxtype) cpu_tuxtype "$tuxtype" ;;
+    esac >>"$scratch/$name.cpu"
+  done
+  peak_session_kestrava "$kestrava" >>"$scratch/session.peak"
+done
+# median_of FILE
+median_of() {
+  sort -g "$1" | awk '{v[NR] = $1}
+    END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+declare -A cpu
+for name in "${plays[@]}"; do cpu[$name]="$(median_of "$scratch/$name.cpu")"; done
+echo
+echo "CPU in an untouched game, share of one core, median of $play_runs rounds (each round's figure)"
+for name in "${plays[@]}"; do
+  printf '%-18s %8.3f %%   (%s)\n' "${play_label[$name]}" "${cpu[$name]}" "$(sort -g "$scratch/$name.cpu" | tr '\n' ' ' | sed 's/ $//')"
+done
+session_peak="$(median_of "$scratch/session.peak")"
+echo
+echo "Peak memory of a whole session, median of $play_runs: $(awk -v k="$session_peak" 'BEGIN {printf "%.1f MiB", k / 1024}') ($(sort -g "$scratch/session.peak" | tr '\n' ' ' | sed 's/ $//') kB)"
+
+echo
+awk -v km="${rss[kestrava]}" -v tm="${rss[tuxtype]}" 'BEGIN {
+  printf "max RSS at start-up, Kestrava / tuxtype --window: %.2f x\n", km / tm }'
+echo "Against the targets:"
+# verdict FIGURE VALUE TARGET: one line, with "met" or "missed".
+verdict() {
+  awk -v f="$1" -v v="$2" -v t="$3" -v u="${4:-x}" 'BEGIN {
+    printf "  %-52s %7.2f %s (target <= %.2f %s): %s\n", f, v, u, t, u, (v <= t) ? "met" : "missed" }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a / b}'; }
+verdict "first frame, Kestrava / tuxtype --window" "$(ratio "${frame[kestrava]}" "${frame[tuxtype]}")" 0.65
+verdict "first frame, Kestrava / bare Qt 6 window" "$(ratio "${frame[kestrava]}" "${frame[bare]}")" 1.25
+verdict "CPU in play 初級, Kestrava / yardstick" "$(ratio "${cpu[kestrava1]}" "${cpu[yardstick1]}")" 1.2
+verdict "CPU in play 上級, Kestrava / yardstick" "$(ratio "${cpu[kestrava3]}" "${cpu[yardstick3]}")" 1.2
+verdict "CPU in play 初級, Kestrava / tuxtype Easy" "$(ratio "${cpu[kestrava1]}" "${cpu[tuxtype]}")" 0.8
+verdict "peak memory of a whole session" "$(awk -v k="$session_peak" 'BEGIN {print k / 1024}')" 36 MiB

@@ -6,7 +6,9 @@
 // its overflow arrow as soon as it is built, and reading that picture loads
 // every image plug-in; the arrow shows only on a menu bar too narrow for its
 // menus, which this fixed window never has, so the arrow is read when it is
-// first drawn.
+// first drawn. The standard boxes' OK and Cancel buttons show Qt's own
+// pictures on every desktop, read without the icon theme or the image
+// plug-ins.
 class GameStyle : public QProxyStyle
 {
 public:

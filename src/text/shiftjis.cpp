@@ -33,7 +33,10 @@ QString fromShiftJis(const QByteArray &bytes)
     // The decoder holds back a lead byte at the very end, waiting for its
     // trail byte, and then drops it unseen. An LF, which is never a trail
     // byte, makes it come out as the mark of a byte that does not decode.
-    QStringDecoder decoder(kCodecName);
+    // Opening a converter costs more than a falling character's whole
+    // drawing; each thread keeps its own.
+    thread_local QStringDecoder decoder(kCodecName);
+    decoder.resetState();
     warnIfUnavailable(decoder.isValid());
     QString text = decoder.decode(bytes + '\n');
     text.chop(1);

@@ -27,7 +27,12 @@ void GameStyleTest::standardIconsAreFusions_data()
     QTest::addColumn<int>("size");
     QTest::newRow("overflow arrow 16") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << 16;
     QTest::newRow("overflow arrow 32") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << 32;
-    QTest::newRow("other icons pass through") << int(QStyle::SP_DialogOkButton) << 16;
+    QTest::newRow("OK button 16") << int(QStyle::SP_DialogOkButton) << 16;
+    QTest::newRow("OK button 24") << int(QStyle::SP_DialogOkButton) << 24;
+    QTest::newRow("OK button 128") << int(QStyle::SP_DialogOkButton) << 128;
+    QTest::newRow("Cancel button 16") << int(QStyle::SP_DialogCancelButton) << 16;
+    QTest::newRow("Cancel button 32") << int(QStyle::SP_DialogCancelButton) << 32;
+    QTest::newRow("other icons pass through") << int(QStyle::SP_DialogApplyButton) << 16;
 }
 
 void GameStyleTest::standardIconsAreFusions()

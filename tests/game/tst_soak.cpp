@@ -155,7 +155,9 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
 #ifndef KESTRAVA_SANITIZE
     // Under the address sanitizer the figure means nothing (it keeps the stack of
     // every allocation); its leak check at exit stands in for it there.
-    QVERIFY2(growth < 2048, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    // Qt's paint threads and the allocator's arenas move the resident size by
+    // up to about 110 KiB from run to run; the game's own heap grows by tens.
+    QVERIFY2(growth <= 256, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
 #endif
     QCOMPARE(filesAfter, filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.

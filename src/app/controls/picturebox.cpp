@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
@@ -35,11 +36,22 @@ QImage PictureBox::blankCanvas() const
 
 void PictureBox::cls()
 {
-    m_canvas = blankCanvas();
+    // Only what was drawn since the last clearing needs to reach the screen
+    // again; a new colour or size repaints the whole surface.
+    const bool sameSurface = !m_canvas.isNull() && m_filledWith == m_backColor
+        && m_canvas.size() == size() * devicePixelRatioF();
+    if (sameSurface) {
+        m_canvas.fill(m_backColor);
+        update(m_drawnArea);
+    } else {
+        m_canvas = blankCanvas();
+        m_filledWith = m_backColor;
+        update();
+    }
+    m_drawnArea = QRect();
     m_currentX = 0.0;
     m_currentY = 0.0;
     m_drawnTexts.clear();
-    update();
 }
 
 double PictureBox::textWidth(const QString &text) const
@@ -49,7 +61,17 @@ double PictureBox::textWidth(const QString &text) const
 
 double PictureBox::textHeight(const QString &) const
 {
-    return QFontMetricsF(font()).lineSpacing() * m_scaleHeight / qMax(1, height());
+    return lineMetrics().lineSpacing * m_scaleHeight / qMax(1, height());
+}
+
+const PictureBox::LineMetrics &PictureBox::lineMetrics() const
+{
+    // Asked on every line drawn; the font changes seldom.
+    if (m_lineMetrics.font != font() || !m_lineMetrics.known) {
+        const QFontMetricsF metrics(font());
+        m_lineMetrics = {font(), metrics.lineSpacing(), metrics.averageCharWidth(), true};
+    }
+    return m_lineMetrics;
 }
 
 void PictureBox::print(const QString &text)
@@ -60,8 +82,7 @@ void PictureBox::print(const QString &text)
 
 void PictureBox::tabToColumn(int column)
 {
-    const double columnWidth =
-        QFontMetricsF(font()).averageCharWidth() * m_scaleWidth / qMax(1, width());
+    const double columnWidth = lineMetrics().averageCharWidth * m_scaleWidth / qMax(1, width());
     m_currentX = qMax(m_currentX, columnWidth * (column - 1));
 }
 
@@ -71,29 +92,62 @@ void PictureBox::endLine()
     m_currentY += textHeight(QString());
 }
 
+const PictureBox::ShapedText &PictureBox::shaped(const QString &text)
+{
+    if (m_shaped.text != text || m_shaped.font != font() || m_shaped.antialiased != m_antialiased
+        || m_shaped.glyphs.text().isNull()) {
+        QFont drawingFont = font();
+        drawingFont.setStyleStrategy(m_antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+        m_shaped.text = text;
+        m_shaped.font = font();
+        m_shaped.antialiased = m_antialiased;
+        m_shaped.drawingFont = drawingFont;
+        m_shaped.advance = QFontMetricsF(font()).horizontalAdvance(text);
+        m_shaped.glyphs = QStaticText(text);
+        m_shaped.glyphs.setTextFormat(Qt::PlainText);
+        m_shaped.glyphs.prepare(QTransform(), drawingFont);
+        // The ink may reach past the advance and the line (bold and italic
+        // faces lean out of it); a pixel more on every side covers the
+        // rounding of a position between pixels.
+        const QFontMetricsF metrics(drawingFont);
+        const QRectF line(0, 0, metrics.horizontalAdvance(text), metrics.height());
+        const QRectF ink = metrics.boundingRect(text).translated(0, metrics.ascent());
+        m_shaped.extent = line.united(ink).adjusted(-1, -1, 1, 1);
+    }
+    return m_shaped;
+}
+
 void PictureBox::printPart(const QString &text)
 {
-    QFont drawingFont = font();
-    drawingFont.setStyleStrategy(m_antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    // The play field draws the same character again and again, and draws it
+    // once more in the background colour to erase it: its glyphs are laid out
+    // once and only their rectangle goes to the screen.
+    const ShapedText &shape = shaped(text);
     const QPointF topLeft(m_currentX * width() / m_scaleWidth, m_currentY * height() / m_scaleHeight);
 
     QPainter painter(&m_canvas);
     painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
-    painter.setFont(drawingFont);
+    painter.setFont(shape.drawingFont);
     painter.setPen(m_foreColor);
-    painter.drawText(topLeft + QPointF(0, QFontMetricsF(drawingFont).ascent()), text);
+    painter.drawStaticText(topLeft, shape.glyphs);
     painter.end();
 
+    const QRect touched = shape.extent.translated(topLeft).toAlignedRect() & rect();
+    m_drawnArea |= touched;
     m_drawnTexts.append({m_currentX, m_currentY, text});
-    m_currentX += textWidth(text);
-    update();
+    m_currentX += shape.advance * m_scaleWidth / qMax(1, width());
+    update(touched);
     emit textDrawn(text);
 }
 
-void PictureBox::paintEvent(QPaintEvent *)
+void PictureBox::paintEvent(QPaintEvent *event)
 {
+    const QRect area = event->rect();
+    const qreal ratio = m_canvas.devicePixelRatio();
+    const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                        area.height() * ratio);
     QPainter painter(this);
-    painter.drawImage(0, 0, m_canvas);
+    painter.drawImage(QRectF(area), m_canvas, source);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)
@@ -104,6 +158,8 @@ void PictureBox::resizeEvent(QResizeEvent *event)
     painter.drawImage(0, 0, m_canvas);
     painter.end();
     m_canvas = resized;
+    m_filledWith = m_backColor;
+    m_drawnArea = rect();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,237 @@
+// The play field draws each glyph from a layout made once and sends only the
+// glyph's rectangle to the screen: the pixels must be those of drawing the
+// text afresh, and every pixel the glyph touches must be inside what is
+// repainted.
+
+#include "app/controls/picturebox.h"
+#include "app/frmmain.h"
+#include "course/courses.h"
+#include "game/gamerules.h"
+#include "support/windowfixture.h"
+#include "text/shiftjis.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList courseTexts(qint16 course)
+{
+    const CourseInfo *info = courseInfo(course);
+    QStringList texts;
+    for (int code = info->firstCode; code <= info->lastCode; ++code)
+        texts << fromShiftJis(QByteArray(1, char(code)));
+    return texts;
+}
+
+QRect inkOf(const QImage &canvas, QRgb background)
+{
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Notes the rectangles of the paint events a widget gets.
+class PaintLog : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region |= static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+}  // namespace
+
+class PictureBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void glyphsAreThoseOfDrawingTheTextAfresh_data();
+    void glyphsAreThoseOfDrawingTheTextAfresh();
+    void onlyTheGlyphsRectangleIsRepainted_data();
+    void onlyTheGlyphsRectangleIsRepainted();
+    void clearingRepaintsWhatWasDrawnAndANewColourEverything();
+
+private:
+    // Positions the game draws at: columns across the field, rows down the
+    // fall while the glyph is whole on it.
+    QList<QPointF> gamePositions(PictureBox *box, const QString &text) const;
+    void flushPaints();
+
+    std::unique_ptr<WindowFixture> m_fixture;
+    frmMain *w = nullptr;
+};
+
+void PictureBoxTest::init()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+    w = &m_fixture->window;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void PictureBoxTest::cleanup()
+{
+    w = nullptr;
+    m_fixture.reset();
+}
+
+QList<QPointF> PictureBoxTest::gamePositions(PictureBox *box, const QString &text) const
+{
+    QList<QPointF> positions;
+    const double width = box->textWidth(text);
+    const double height = box->textHeight(text);
+    for (int column = 0; column < COLUMN_COUNT; column += 3)
+        for (int step = 0; step < FALL_TICKS - 5; step += 7)
+            positions << QPointF(width * column, height + step * (height - height / STEP_DIVISOR));
+    return positions;
+}
+
+void PictureBoxTest::flushPaints()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<qint16>("course");
+    QTest::newRow("play field, letters") << QStringLiteral("picMain") << COURSE_A;
+    QTest::newRow("play field, kana") << QStringLiteral("picMain") << COURSE_K;
+    QTest::newRow("play field, digits") << QStringLiteral("picMain") << COURSE_T;
+    QTest::newRow("high-score table, kana") << QStringLiteral("picHighScore") << COURSE_K;
+}
+
+void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
+{
+    QFETCH(QString, field);
+    QFETCH(qint16, course);
+    auto *box = w->findChild<PictureBox *>(field);
+    QVERIFY(box);
+    const bool antialiased = box == w->picHighScore;
+    QFont font = box->font();
+    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    box->setForeColor(w->charColor);
+    const QImage blank = box->canvas().copy();
+
+    for (const QString &text : courseTexts(course)) {
+        for (const QPointF &at : gamePositions(box, text)) {
+            box->cls();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+            // Twice, as the game draws the same character tick after tick.
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+
+            QImage expected = blank.copy();
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+            painter.setFont(font);
+            painter.setPen(box->foreColor());
+            const QPointF topLeft(at.x() * box->width() / box->scaleWidth(),
+                                  at.y() * box->height() / box->scaleHeight());
+            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+            painter.end();
+            QVERIFY2(expected != blank, qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+            QVERIFY2(box->canvas() == expected,
+                     qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+        }
+    }
+}
+
+void PictureBoxTest::onlyTheGlyphsRectangleIsRepainted_data()
+{
+    QTest::addColumn<qint16>("course");
+    QTest::newRow("letters") << COURSE_A;
+    QTest::newRow("kana") << COURSE_K;
+    QTest::newRow("digits") << COURSE_T;
+}
+
+void PictureBoxTest::onlyTheGlyphsRectangleIsRepainted()
+{
+    QFETCH(qint16, course);
+    PictureBox *box = w->picMain;
+    const QRgb background = box->backColor().rgb();
+    box->setForeColor(w->charColor);
+    QFont font = box->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    PaintLog log;
+    box->installEventFilter(&log);
+    for (const QString &text : courseTexts(course)) {
+        for (const QPointF &at : gamePositions(box, text)) {
+            box->cls();
+            flushPaints();
+            log.region = QRegion();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+            flushPaints();
+            const QRect ink = inkOf(box->canvas(), background);
+            QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+            const QString where = QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y());
+            // Device pixels are widget pixels here (the offscreen screen has ratio 1).
+            QVERIFY2(log.region.contains(ink) && (log.region & ink) == QRegion(ink),
+                     qPrintable(where + QStringLiteral(": ink outside the repainted part")));
+            // No more than the text's line and its ink, and a few pixels of rounding.
+            const QRect repainted = log.region.boundingRect();
+            const QRect glyphBox = metrics.boundingRect(text).united(
+                QRect(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()));
+            QVERIFY2(repainted.width() <= glyphBox.width() + 6
+                         && repainted.height() <= glyphBox.height() + 6,
+                     qPrintable(where + QStringLiteral(": repainted %1 x %2 for a glyph of %3 x %4")
+                                            .arg(repainted.width()).arg(repainted.height())
+                                            .arg(glyphBox.width()).arg(glyphBox.height())));
+        }
+    }
+    box->removeEventFilter(&log);
+}
+
+void PictureBoxTest::clearingRepaintsWhatWasDrawnAndANewColourEverything()
+{
+    PictureBox *box = w->picMain;
+    PaintLog log;
+    box->installEventFilter(&log);
+    box->setForeColor(w->charColor);
+    box->cls();
+    box->setCurrentX(40);
+    box->setCurrentY(50);
+    box->print(QStringLiteral("ﾜ"));
+    flushPaints();
+    const QRect ink = inkOf(box->canvas(), box->backColor().rgb());
+
+    log.region = QRegion();
+    box->cls();
+    flushPaints();
+    QCOMPARE(inkOf(box->canvas(), box->backColor().rgb()), QRect());
+    QVERIFY((log.region & ink) == QRegion(ink));
+    QVERIFY(log.region.boundingRect().width() < box->width() / 2);
+
+    log.region = QRegion();
+    box->setBackColor(QColor(0, 0, 128));
+    flushPaints();
+    QCOMPARE(log.region.boundingRect(), box->rect());
+    QCOMPARE(inkOf(box->canvas(), qRgb(0, 0, 128)), QRect());
+    box->removeEventFilter(&log);
+}
+
+QTEST_MAIN(PictureBoxTest)
+#include "tst_picturebox.moc"
