@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QFont>
 #include <QList>
+#include <QRect>
+#include <QStaticText>
 #include <QWidget>
 
 // A drawing surface with its own background and drawing colour and a user
@@ -84,7 +87,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The last text drawn, laid out in the drawing font, and the rectangle
+    // its pixels can touch, relative to its top left.
+    struct ShapedText
+    {
+        QString text;
+        QFont font;  // as set on the surface
+        bool antialiased = false;
+        QFont drawingFont;
+        QStaticText glyphs;
+        QRectF extent;
+        double advance = 0.0;  // in pixels
+    };
+    struct LineMetrics
+    {
+        QFont font;
+        double lineSpacing = 0.0, averageCharWidth = 0.0;  // in pixels
+        bool known = false;
+    };
+
     QImage blankCanvas() const;
+    const ShapedText &shaped(const QString &text);
+    const LineMetrics &lineMetrics() const;
 
     QImage m_canvas;
     QColor m_backColor = Qt::black;
@@ -95,4 +119,8 @@ private:
     double m_currentY = 0.0;
     bool m_antialiased = false;
     QList<DrawnText> m_drawnTexts;
+    ShapedText m_shaped;
+    mutable LineMetrics m_lineMetrics;
+    QColor m_filledWith;  // the colour of the last whole fill
+    QRect m_drawnArea;    // what was drawn since then
 };
