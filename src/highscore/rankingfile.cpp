@@ -146,13 +146,15 @@ HighScoreFileRead readHighScores(int fd, const HighScoreTable &fallback, const Q
     return result;
 }
 
-HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &fallback)
+// The ranking in a file opened for reading, or what stands in for it when
+// there is none or it is not one to read.
+static HighScoreFileRead readOpened(const OpenedRegularFile &opened, const HighScoreTable &fallback,
+                                    const QString &shownName)
 {
-    const OpenedRegularFile opened = openRegularFile(AT_FDCWD, QFile::encodeName(path), true, path);
     HighScoreFileRead result;
     switch (opened.status) {
     case OpenedRegularFile::Status::Open:
-        return readHighScores(opened.fd.get(), fallback, path);
+        return readHighScores(opened.fd.get(), fallback, shownName);
     case OpenedRegularFile::Status::Missing:
         result.status = HighScoreFileRead::Status::Missing;
         break;
@@ -164,6 +166,11 @@ HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &f
     }
     result.table = asRead(fallback);
     return result;
+}
+
+HighScoreFileRead readHighScoreFile(const QString &path, const HighScoreTable &fallback)
+{
+    return readOpened(openRegularFile(AT_FDCWD, QFile::encodeName(path), true, path), fallback, path);
 }
 
 QString writeHighScoreFile(const QString &path, const HighScoreTable &table)
@@ -310,22 +317,8 @@ void RankingFile::removeLeftovers() const
 
 HighScoreFileRead RankingFile::read(const HighScoreTable &fallback) const
 {
-    HighScoreFileRead result;
-    const OpenedRegularFile opened = openRegularFile(m_folder.get(), m_leaf, false, shown(m_leaf));
-    switch (opened.status) {
-    case OpenedRegularFile::Status::Open:
-        return readHighScores(opened.fd.get(), fallback, shown(m_leaf));
-    case OpenedRegularFile::Status::Missing:
-        result.status = HighScoreFileRead::Status::Missing;
-        break;
-    case OpenedRegularFile::Status::NotRegular:
-    case OpenedRegularFile::Status::Failed:
-        result.status = HighScoreFileRead::Status::Unreadable;
-        result.error = opened.error;
-        break;
-    }
-    result.table = asRead(fallback);
-    return result;
+    return readOpened(openRegularFile(m_folder.get(), m_leaf, false, shown(m_leaf)), fallback,
+                      shown(m_leaf));
 }
 
 QString RankingFile::write(const HighScoreTable &table) const
