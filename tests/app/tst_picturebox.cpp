@@ -7,6 +7,7 @@
 #include "app/frmmain.h"
 #include "course/courses.h"
 #include "game/gamerules.h"
+#include "support/ink.h"
 #include "support/windowfixture.h"
 #include "text/shiftjis.h"
 
@@ -25,16 +26,6 @@ QStringList courseTexts(qint16 course)
     for (int code = info->firstCode; code <= info->lastCode; ++code)
         texts << fromShiftJis(QByteArray(1, char(code)));
     return texts;
-}
-
-QRect inkOf(const QImage &canvas, QRgb background)
-{
-    QRect ink;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (canvas.pixel(x, y) != background)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
 }
 
 // Notes the rectangles of the paint events a widget gets.

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "course/levels.h"
 #include "game/gamerules.h"
+#include "support/ink.h"
 #include "support/keys.h"
 #include "support/testfiles.h"
 #include "support/windowfixture.h"
@@ -44,17 +45,6 @@ QByteArray rankingOf(int score)
     for (int i = 1; i <= 10; ++i)
         bytes += "Old" + QByteArray::number(i) + "\r\n20/01/01\r\n" + QByteArray::number(score) + "\r\n";
     return bytes;
-}
-
-// The rectangle of the pixels that are not background, in canvas pixels.
-QRect inkOf(const QImage &canvas, QRgb background)
-{
-    QRect ink;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (canvas.pixel(x, y) != background)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
 }
 
 }  // namespace
