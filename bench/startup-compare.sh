@@ -49,6 +49,7 @@ source "$root/tests/e2e/game-session.sh"
 source "$root/bench/play-measures.sh"
 scratch="$(mktemp -d)"
 cleanup() {
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null
   stop_game
   stop_display
   rm -rf "$scratch"
@@ -65,10 +66,21 @@ export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=x
 unset DBUS_SESSION_BUS_ADDRESS
 cd "$scratch/work"
 
-names=(kestrava tuxtype bare)
-declare -A label=([kestrava]="Kestrava" [tuxtype]="tuxtype --window" [bare]="bare Qt 6 window")
+# Kestrava once more with a session bus of its own, on which it announces
+# its games after the first frame: that first frame must not wait for it.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$scratch/runtime/bench-bus" \
+  --print-address=1 >"$scratch/bus-address" &
+bus_pid=$!
+for _ in $(seq 1 50); do [ -s "$scratch/bus-address" ] && break; sleep 0.1; done
+bus_address="$(head -n 1 "$scratch/bus-address")"
+[ -n "$bus_address" ] || { echo "no session bus could be started" >&2; exit 1; }
+
+names=(kestrava kestravabus tuxtype bare)
+declare -A label=([kestrava]="Kestrava" [kestravabus]="Kestrava, bus" [tuxtype]="tuxtype --window"
+  [bare]="bare Qt 6 window")
 declare -A command=(
   [kestrava]="$kestrava"
+  [kestravabus]="env DBUS_SESSION_BUS_ADDRESS=$bus_address $kestrava"
   [tuxtype]="$tuxtype --window"
   [bare]="$build/bench/bench-bare-window"
 )
@@ -92,8 +104,8 @@ for name in "${names[@]}"; do
   : >"$scratch/$name.runs"
 done
 for run in $(seq 1 "$runs"); do
-  for i in 0 1 2; do
-    name="${names[$(( (run + i) % 3 ))]}"
+  for i in "${!names[@]}"; do
+    name="${names[$(( (run + i) % ${#names[@]} ))]}"
     snapshot=""
     [ -n "$snapshots" ] && [ "$run" -eq "$runs" ] && mkdir -p "$snapshots" \
       && snapshot="$snapshots/$name-first-frame.ppm"
@@ -168,6 +180,8 @@ verdict() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a / b}'; }
 verdict "first frame, Kestrava / tuxtype --window" "$(ratio "${frame[kestrava]}" "${frame[tuxtype]}")" 0.65
 verdict "first frame, Kestrava / bare Qt 6 window" "$(ratio "${frame[kestrava]}" "${frame[bare]}")" 1.25
+awk -v b="${frame[kestravabus]}" -v n="${frame[kestrava]}" 'BEGIN {
+  printf "  %-52s %7.2f x (the bus is joined after the first frame)\n", "first frame, Kestrava with a session bus / without", b / n }'
 verdict "CPU in play 初級, Kestrava / yardstick" "$(ratio "${cpu[kestrava1]}" "${cpu[yardstick1]}")" 1.2
 verdict "CPU in play 上級, Kestrava / yardstick" "$(ratio "${cpu[kestrava3]}" "${cpu[yardstick3]}")" 1.2
 verdict "CPU in play 初級, Kestrava / tuxtype Easy" "$(ratio "${cpu[kestrava1]}" "${cpu[tuxtype]}")" 0.8
