@@ -16,8 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "platform/xinput.h"
 
 Q_DECLARE_METATYPE(Board)
 
@@ -85,12 +84,10 @@ void LitKeysTest::litKeyIsJudgedAHit()
     reader.resize(200, 100);
     reader.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    focusThroughX(reader.winId());
+    QTest::qWait(100);
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);
-    // Without a window manager nobody gives the window the keyboard.
-    XSetInputFocus(display, Window(reader.winId()), RevertToParent, CurrentTime);
-    XSync(display, False);
-    QTest::qWait(100);
 
     int checked = 0;
     for (const CourseInfo &course : kCourses) {
