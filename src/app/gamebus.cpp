@@ -56,15 +56,19 @@ GameBus *GameBus::publish(GameEvents &events, QWidget &window)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return nullptr;
-    // A second game on the same desktop stays off the bus: the coach follows
-    // the one that has the name.
-    if (!bus.registerService(kService))
-        return nullptr;
+    // The object is there before the name is taken: a program that sees the
+    // name appear calls the game at once, and the bus thread answers it
+    // before this thread has run another line. A second game on the same desktop stays off
+    // the bus: the coach follows the one that has the name.
     auto *adaptor = new GameBus(events, window);
     if (!bus.registerObject(kPath, adaptor,
                             QDBusConnection::ExportScriptableSignals
                                 | QDBusConnection::ExportScriptableSlots)) {
-        bus.unregisterService(kService);
+        delete adaptor;
+        return nullptr;
+    }
+    if (!bus.registerService(kService)) {
+        bus.unregisterObject(kPath);
         delete adaptor;
         return nullptr;
     }

@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QThread>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -129,6 +132,35 @@ private:
     QDBusConnection m_bus;
 };
 
+// On a thread and a connection of its own, as another program would: the
+// moment the game's name appears on the bus, asks the game where its window is.
+class EagerAsker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EagerAsker(const QString &address) : m_address(address) {}
+
+    std::atomic<int> asked{0};
+    std::atomic<int> answered{0};
+
+public slots:
+    void watch()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("asker"));
+        auto *watcher = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this, bus] {
+            const QDBusMessage reply = bus.call(
+                QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("WindowGeometry")));
+            answered += reply.type() == QDBusMessage::ReplyMessage;
+            ++asked;
+        });
+    }
+
+private:
+    QString m_address;
+};
+
 class GameWiringTest : public QObject
 {
     Q_OBJECT
@@ -141,6 +173,7 @@ private slots:
 
     void withoutABusTheGameStaysOffIt();
     void secondGameStaysOffTheBus();
+    void gameAnswersAsSoonAsItsNameIsSeen();
     void documentedInterfaceIsTheOneOnTheBus();
     void landedGameArrivesInOrderWithItsValues();
     void tenthMissEndsTheGameOnTheBus();
@@ -245,6 +278,32 @@ void GameWiringTest::secondGameStaysOffTheBus()
     QVERIFY(!GameBus::publish(w->events, *w));
     QVERIFY(!QDBusConnection::sessionBus().objectRegisteredAt(kPath));
     QVERIFY(other.unregisterService(kService));
+}
+
+void GameWiringTest::gameAnswersAsSoonAsItsNameIsSeen()
+{
+    // The coach places itself the moment the name appears: the game must be
+    // answering by then, however the two programs' threads are scheduled.
+    QThread thread;
+    EagerAsker asker(m_address);
+    asker.moveToThread(&thread);
+    thread.start();
+    QMetaObject::invokeMethod(&asker, &EagerAsker::watch, Qt::BlockingQueuedConnection);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    constexpr int kTimes = 40;
+    for (int i = 1; i <= kTimes; ++i) {
+        GameBus *adaptor = GameBus::publish(w->events, *w);
+        QVERIFY(adaptor);
+        QTRY_COMPARE(asker.asked.load(), i);
+        QDBusConnection::sessionBus().unregisterService(kService);
+        QDBusConnection::sessionBus().unregisterObject(kPath);
+        delete adaptor;
+    }
+    thread.quit();
+    thread.wait();
+    QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+    QCOMPARE(asker.answered.load(), kTimes);
 }
 
 void GameWiringTest::documentedInterfaceIsTheOneOnTheBus()
