@@ -1,9 +1,11 @@
 // Draws the JIS kana layout the katakana course is typed on, as the picture
 // in the README:
 //   QT_QPA_PLATFORM=offscreen kestrava-kanalayout docs/kana-layout.png
-// The kana on each key come from the game's own key table, so the picture
-// shows what the game judges, not what a keyboard vendor prints.
+// The keyboard is the coach's JIS keyboard and the kana on each key come from
+// the game's own key table, so the picture shows what the game judges, not
+// what a keyboard vendor prints.
 
+#include "coach/keyboardlayout.h"
 #include "game/keymapping.h"
 
 #include <QFont>
@@ -14,34 +16,13 @@
 #include <QPainterPath>
 #include <QTextStream>
 
-#include <vector>
-
 namespace {
 
-struct Key
-{
-    const char *legend;  // the Latin legend of a JIS keyboard
-    int evdev;           // 0 for a key the game reads no kana from
-    double width = 1;    // in key units
-};
-
-// The four typing rows of a 106/109 JIS keyboard. The 半角/全角 key carries
-// no kana there: the game reads ﾛ from it only for keyboards without a RO key.
-const std::vector<std::vector<Key>> kRows = {
-    {{"半/全", 0}, {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8},
-     {"8", 9}, {"9", 10}, {"0", 11}, {"-", 12}, {"^", 13}, {"¥", 124}, {"BS", 0}},
-    {{"Tab", 0, 1.5}, {"Q", 16}, {"W", 17}, {"E", 18}, {"R", 19}, {"T", 20}, {"Y", 21},
-     {"U", 22}, {"I", 23}, {"O", 24}, {"P", 25}, {"@", 26}, {"[", 27}, {"Enter", 0, 1.5}},
-    {{"英数", 0, 1.75}, {"A", 30}, {"S", 31}, {"D", 32}, {"F", 33}, {"G", 34}, {"H", 35},
-     {"J", 36}, {"K", 37}, {"L", 38}, {";", 39}, {":", 40}, {"]", 43}, {"", 0, 1.25}},
-    {{"Shift", 0, 2.25}, {"Z", 44}, {"X", 45}, {"C", 46}, {"V", 47}, {"B", 48}, {"N", 49},
-     {"M", 50}, {",", 51}, {".", 52}, {"/", 53}, {"\\", 89}, {"Shift", 0, 1.75}},
-};
-
-constexpr int kUnit = 64;    // px per key unit
-constexpr int kGap = 4;      // px between keys
-constexpr int kMargin = 16;  // px around the keyboard
-constexpr int kCaption = 36; // px below it for the key to the colours
+constexpr int kUnit = 64;      // px per key pitch
+constexpr int kGap = 4;        // px between keys
+constexpr int kMargin = 16;    // px around the keyboard
+constexpr int kCaption = 36;   // px below it for the key to the colours
+constexpr double kRows = 4;    // the typing rows: the row of Ctrl and the space bar has no kana
 
 const QColor kBoard(0x20, 0x20, 0x20);
 const QColor kCap(0x3c, 0x3c, 0x3c);
@@ -70,8 +51,15 @@ QFont font(const char *family, int pixels)
     return f;
 }
 
-void drawKey(QPainter &p, const QRectF &cap, const Key &key)
+QRectF onPicture(const QRectF &pitches)
 {
+    return QRectF(kMargin + pitches.x() * kUnit, kMargin + pitches.y() * kUnit, pitches.width() * kUnit,
+                  pitches.height() * kUnit);
+}
+
+void drawKey(QPainter &p, const KeyCap &key)
+{
+    const QRectF cap = onPicture(key.rect).adjusted(kGap / 2.0, kGap / 2.0, -kGap / 2.0, -kGap / 2.0);
     QPainterPath shape;
     shape.addRoundedRect(cap, 6, 6);
     p.fillPath(shape, kCap);
@@ -79,12 +67,13 @@ void drawKey(QPainter &p, const QRectF &cap, const Key &key)
     // A Latin face for the legends: the Japanese one draws the backslash as a yen sign.
     p.setPen(kLegend);
     p.setFont(font("Liberation Sans", 14));
-    p.drawText(cap.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(key.legend));
-    if (key.evdev == 0)
-        return;
+    p.drawText(cap.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, key.latin);
 
-    const quint8 plain = kanaAtKeyPosition(key.evdev, false);
-    const quint8 shifted = kanaAtKeyPosition(key.evdev, true);
+    // Every kana the game reads from the key with Shift, also the one the
+    // board has a key of its own for (ｰ on - as well as on ¥): the picture
+    // shows all that the game takes, where the coach lights one key.
+    const quint8 plain = plainKana(key);
+    const quint8 shifted = key.kana ? kanaAtKeyPosition(key.evdev, true) : 0;
     if (plain) {
         p.setPen(inCourse(plain) ? kKana : kNotInCourse);
         p.setFont(font("IPAGothic", 30));
@@ -97,28 +86,38 @@ void drawKey(QPainter &p, const QRectF &cap, const Key &key)
     }
 }
 
+// The L-shaped Enter is two caps with one code: fill the gap between them.
+void joinEnter(QPainter &p, const KeyboardLayout &layout)
+{
+    QRectF upper, lower;
+    for (const KeyCap &key : layout.keys) {
+        if (key.evdev != 28 || key.rect.top() >= kRows)
+            continue;
+        (upper.isNull() || key.rect.top() < upper.top() ? upper : lower) = key.rect;
+    }
+    if (upper.isNull() || lower.isNull())
+        return;
+    if (upper.top() > lower.top())
+        std::swap(upper, lower);
+    const QRectF bridge = onPicture(QRectF(lower.left(), upper.bottom(), lower.width(), 0));
+    p.fillRect(bridge.adjusted(kGap / 2.0, -kGap, -kGap / 2.0, kGap), kCap);
+}
+
 QImage drawLayout()
 {
-    const int width = 15 * kUnit + 2 * kMargin;
-    const int height = int(kRows.size()) * kUnit + 2 * kMargin + kCaption;
+    const KeyboardLayout &layout = mainBlock(Board::Jis);
+    const int width = int(layout.size.width() * kUnit) + 2 * kMargin;
+    const int height = int(kRows * kUnit) + 2 * kMargin + kCaption;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(kBoard);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    for (size_t row = 0; row < kRows.size(); ++row) {
-        double x = kMargin;
-        const double y = kMargin + double(row) * kUnit;
-        for (const Key &key : kRows[row]) {
-            const QRectF cap(x + kGap / 2.0, y + kGap / 2.0, key.width * kUnit - kGap, kUnit - kGap);
-            drawKey(p, cap, key);
-            x += key.width * kUnit;
-        }
-    }
-    // The Enter key spans two rows: join its two parts.
-    const double enterLeft = kMargin + 13.75 * kUnit + kGap / 2.0;
-    p.fillRect(QRectF(enterLeft, kMargin + 2 * kUnit - kGap, 1.25 * kUnit - kGap, 2 * kGap), kCap);
+    for (const KeyCap &key : layout.keys)
+        if (key.rect.top() < kRows)
+            drawKey(p, key);
+    joinEnter(p, layout);
 
     const QRectF caption(kMargin, height - kMargin - kCaption, width - 2 * kMargin, kCaption);
     p.setFont(font("Liberation Sans", 16));
