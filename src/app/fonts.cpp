@@ -3,6 +3,8 @@
 #include "app/twips.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -47,4 +49,14 @@ QFont japaneseFont(double points)
     static const QStringList families = installedFace(
         {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic", "sans-serif"});
     return boldFont(families, points, false);
+}
+
+void condenseToFit(QLabel *label)
+{
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    if (needed <= label->width())
+        return;
+    QFont font = label->font();
+    font.setStretch(qMax(50, label->width() * 100 / needed));
+    label->setFont(font);
 }

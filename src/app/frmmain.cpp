@@ -13,7 +13,6 @@
 #include "course/levels.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
@@ -90,18 +89,6 @@ const SliderDesign kSliders[] = {
     {&frmMain::HScroll3, "HScroll3", 360, 3120, 2175, 375},
     {&frmMain::HScroll4, "HScroll4", 360, 4320, 2175, 495},
 };
-// The captions were designed for a narrow face; where ours would be cut off
-// at the label's edge, it is condensed just enough to fit.
-void condenseToFit(QLabel *label)
-{
-    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
-    if (needed <= label->width())
-        return;
-    QFont font = label->font();
-    font.setStretch(qMax(50, label->width() * 100 / needed));
-    label->setFont(font);
-}
-
 // The start button is a plain red face with a dark frame, drawn the same on
 // every desktop; as the default button it carries a heavier frame.
 const char kStartButtonStyle[] =
