@@ -53,6 +53,8 @@ private slots:
 
     void glyphsAreThoseOfDrawingTheTextAfresh_data();
     void glyphsAreThoseOfDrawingTheTextAfresh();
+    void glyphsAreThoseOfAPainterAtAnyPlaceAndColour_data();
+    void glyphsAreThoseOfAPainterAtAnyPlaceAndColour();
     void onlyTheGlyphsRectangleIsRepainted_data();
     void onlyTheGlyphsRectangleIsRepainted();
     void clearingRepaintsWhatWasDrawnAndANewColourEverything();
@@ -144,6 +146,72 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
             QVERIFY2(expected != blank, qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
             QVERIFY2(box->canvas() == expected,
                      qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+        }
+    }
+}
+
+void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour_data()
+{
+    // Places in pixels of the play field: every 1/64 pixel along each axis
+    // (the steps Qt keeps a text's place in), and places where the glyph
+    // hangs over an edge; colours as the menu and the settings give them,
+    // and one that lets the background through.
+    QTest::addColumn<QList<QPointF>>("places");
+    QTest::addColumn<QColor>("colour");
+    QList<QPointF> across, down, edges;
+    for (int fraction = 0; fraction < 64; ++fraction) {
+        across << QPointF(60 + fraction / 64.0, 100.25);
+        down << QPointF(60.5, 100 + fraction / 64.0);
+    }
+    edges << QPointF(-5.3, 40) << QPointF(195.7, 40) << QPointF(80, -9.6) << QPointF(80, 290.2)
+          << QPointF(-20, -20) << QPointF(0.999, 0.999);
+    const QColor green(0, 255, 0);
+    QTest::newRow("across a pixel") << across << green;
+    QTest::newRow("down a pixel") << down << green;
+    QTest::newRow("over the edges") << edges << green;
+    QTest::newRow("colour by hue") << down << QColor::fromHsv(200, 180, 230);
+    QTest::newRow("colour by fractions") << across << QColor::fromRgbF(0.3f, 0.77f, 0.1234f);
+    QTest::newRow("colour seen through") << down << QColor(255, 0, 0, 128);
+}
+
+void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
+{
+    QFETCH(QList<QPointF>, places);
+    QFETCH(QColor, colour);
+    PictureBox *box = w->picMain;
+    QFont font = box->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QImage blank = box->canvas().copy();
+    box->setForeColor(colour);
+    for (const QString &text : courseTexts(COURSE_K) + courseTexts(COURSE_A)) {
+        for (const QPointF &place : places) {
+            const QString where = QStringLiteral("%1 at (%2, %3)").arg(text).arg(place.x()).arg(place.y());
+            const QPointF at(place.x() * box->scaleWidth() / box->width(),
+                             place.y() * box->scaleHeight() / box->height());
+            box->cls();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+
+            QImage expected = blank.copy();
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(colour);
+            const QPointF topLeft(at.x() * box->width() / box->scaleWidth(),
+                                  at.y() * box->height() / box->scaleHeight());
+            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+            painter.end();
+            QVERIFY2(box->canvas() == expected, qPrintable(where));
+
+            // Drawn again in the background colour, it is gone.
+            box->setForeColor(box->backColor());
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+            box->setForeColor(colour);
+            if (colour.alpha() == 255)
+                QVERIFY2(box->canvas() == blank, qPrintable(where + QStringLiteral(", erased")));
         }
     }
 }
