@@ -28,6 +28,25 @@ QStringList courseTexts(qint16 course)
     return texts;
 }
 
+// What a painter gives for `text` drawn `times` over on `blank` by `box`, in
+// its font and drawing colour, at the box's drawing position.
+QImage drawnAfresh(const PictureBox *box, const QImage &blank, const QString &text, bool antialiased,
+                   int times = 1)
+{
+    QFont font = box->font();
+    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    QImage expected = blank.copy();
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+    painter.setFont(font);
+    painter.setPen(box->foreColor());
+    const QPointF topLeft(box->currentX() * box->width() / box->scaleWidth(),
+                          box->currentY() * box->height() / box->scaleHeight());
+    for (int i = 0; i < times; ++i)
+        painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+    return expected;
+}
+
 // Notes the rectangles of the paint events a widget gets.
 class PaintLog : public QObject
 {
@@ -117,8 +136,6 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
     auto *box = w->findChild<PictureBox *>(field);
     QVERIFY(box);
     const bool antialiased = box == w->picHighScore;
-    QFont font = box->font();
-    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
     box->setForeColor(w->charColor);
     const QImage blank = box->canvas().copy();
 
@@ -133,16 +150,9 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
             box->setCurrentY(at.y());
             box->print(text);
 
-            QImage expected = blank.copy();
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
-            painter.setFont(font);
-            painter.setPen(box->foreColor());
-            const QPointF topLeft(at.x() * box->width() / box->scaleWidth(),
-                                  at.y() * box->height() / box->scaleHeight());
-            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
-            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
-            painter.end();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            const QImage expected = drawnAfresh(box, blank, text, antialiased, 2);
             QVERIFY2(expected != blank, qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
             QVERIFY2(box->canvas() == expected,
                      qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
@@ -179,8 +189,6 @@ void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
     QFETCH(QList<QPointF>, places);
     QFETCH(QColor, colour);
     PictureBox *box = w->picMain;
-    QFont font = box->font();
-    font.setStyleStrategy(QFont::NoAntialias);
     const QImage blank = box->canvas().copy();
     box->setForeColor(colour);
     for (const QString &text : courseTexts(COURSE_K) + courseTexts(COURSE_A)) {
@@ -193,16 +201,9 @@ void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
             box->setCurrentY(at.y());
             box->print(text);
 
-            QImage expected = blank.copy();
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.setFont(font);
-            painter.setPen(colour);
-            const QPointF topLeft(at.x() * box->width() / box->scaleWidth(),
-                                  at.y() * box->height() / box->scaleHeight());
-            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
-            painter.end();
-            QVERIFY2(box->canvas() == expected, qPrintable(where));
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            QVERIFY2(box->canvas() == drawnAfresh(box, blank, text, false), qPrintable(where));
 
             // Drawn again in the background colour, it is gone.
             box->setForeColor(box->backColor());
