@@ -7,20 +7,20 @@
 #include <QRgb>
 #include <QStaticText>
 
-
 class QImage;
 
 // The pixels of one character drawn without anti-aliasing, ready to be set on
 // a canvas without a painter. Such a glyph sets every pixel it covers to the
 // drawing colour and leaves the rest alone, and Qt keeps where it starts in
-// 1/64 pixel: one fraction of a pixel moves it by a whole pixel, the others
-// not at all. So one drawing of it, and the fractions from which it sits a
-// pixel further right and further down, give its pixels anywhere.
+// 1/64 pixel and rounds that to whole pixels: moved by a fraction, the glyph
+// stays where it was until, from some fraction on, it sits a whole pixel
+// further. So one drawing of it, and the fractions from which it sits a pixel
+// further right and further down, give its pixels anywhere.
 class GlyphPixels
 {
 public:
     // Lays the glyphs down, in white on black, at the fractions that tell
-    // where they move (a dozen small drawings). Unusable (usable() false)
+    // where they move (at most fifteen small drawings). Unusable (usable() false)
     // when a pixel is covered in part, when the glyphs change shape between
     // fractions, or when they move in any other way than that.
     GlyphPixels(const QStaticText &glyphs, const QFont &font, const QRectF &extent);
