@@ -13,6 +13,23 @@
 
 #include <QTimer>
 
+namespace {
+
+// The falling character as text: the tick draws and erases it every time,
+// and it changes only with the next character.
+const QString &shownCharacter(const QByteArray &shiftJis)
+{
+    static QByteArray converted;
+    static QString shown;
+    if (shiftJis != converted || shown.isNull()) {
+        shown = fromShiftJis(shiftJis);
+        converted = shiftJis;
+    }
+    return shown;
+}
+
+}  // namespace
+
 void frmMain::NextCharacter()
 {
     picMain->cls();
@@ -21,7 +38,7 @@ void frmMain::NextCharacter()
     m_time.seedFromClock();
 
     currentChar = courseChars[std::size_t(randomIndex(m_time.uniform(), courseCharCount))];
-    const QString shown = fromShiftJis(currentChar);
+    const QString shown = shownCharacter(currentChar);
     const int column = randomIndex(m_time.uniform(), COLUMN_COUNT);
     picMain->setCurrentX(picMain->textWidth(shown) * column);
     picMain->setCurrentY(picMain->textHeight(shown));
@@ -33,7 +50,7 @@ void frmMain::Timer1_Timer()
 {
     ++tickCount;
     if (tickCount < FALL_TICKS && missCount < MISS_LIMIT && !hitFlag) {
-        const QString shown = fromShiftJis(currentChar);
+        const QString shown = shownCharacter(currentChar);
         drawX = picMain->currentX();
         drawY = picMain->currentY();
         picMain->print(shown);

@@ -103,6 +103,21 @@ private:
 
 }  // namespace
 
+struct InputHold::Waiting
+{
+    Waiting()
+    {
+        limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    }
+    QEventLoop loop;
+    QTimer limit;
+};
+
+InputHold::InputHold() = default;
+InputHold::~InputHold() = default;
+
 void InputHold::arm()
 {
     m_released = false;
@@ -117,28 +132,41 @@ bool InputHold::hold(std::chrono::nanoseconds bound)
     bound = std::min<std::chrono::nanoseconds>(bound, kLongest);
 
     HeldInput &held = HeldInput::instance();
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // A hold started from inside this one (nothing does so today) gets a
+    // loop and a timer of its own.
+    std::unique_ptr<Waiting> own;
+    if (m_inHold)
+        own = std::make_unique<Waiting>();
+    else if (!m_waiting)
+        m_waiting = std::make_unique<Waiting>();
+    Waiting &waiting = own ? *own : *m_waiting;
     // QTimer counts whole milliseconds; round to the nearest one.
-    limit.start(std::chrono::duration_cast<std::chrono::milliseconds>(
+    waiting.limit.start(std::chrono::duration_cast<std::chrono::milliseconds>(
         bound + std::chrono::microseconds(500)));
+    QEventLoop *outer = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_released)
+        if (m_released) {
+            waiting.limit.stop();
             return true;
-        m_loop = &loop;
+        }
+        outer = m_loop;
+        m_loop = &waiting.loop;
+        ++m_holdNumber;
     }
+    const bool wasInHold = std::exchange(m_inHold, true);
     held.beginHold();
     // A close request is not held: it ends the application's event loops,
     // this one too, and the program ends as it would between waits.
-    loop.exec();
+    waiting.loop.exec();
     held.endHold();
+    m_inHold = wasInHold;
+    // Released early, the timer is still running: it must not end the next hold.
+    waiting.limit.stop();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_loop = nullptr;
+        m_loop = outer;
+        ++m_holdNumber;
     }
     return m_released;
 }
@@ -147,8 +175,20 @@ void InputHold::release()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_released = true;
-    if (m_loop)
-        QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!m_loop)
+        return;
+    // The loop outlives this hold: a release that comes as the hold ends
+    // must not end the next one.
+    QEventLoop *loop = m_loop;
+    const unsigned holdNumber = m_holdNumber;
+    QMetaObject::invokeMethod(
+        loop,
+        [this, loop, holdNumber] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holdNumber == holdNumber)
+                loop->quit();
+        },
+        Qt::QueuedConnection);
 }
 
 void InputHold::deliverHeld()

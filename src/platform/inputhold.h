@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 class QEventLoop;
@@ -45,8 +46,20 @@ public:
     // Forgets the held input: keys typed before a box appeared are not its answer.
     static void discardHeld();
 
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold &) = delete;
+    InputHold &operator=(const InputHold &) = delete;
+
 private:
+    // The loop and the timer that bound it, made at the first hold and used
+    // by every hold after it: the game waits on every tick.
+    struct Waiting;
+    std::unique_ptr<Waiting> m_waiting;
+    bool m_inHold = false;
+
     std::mutex m_mutex;
     QEventLoop *m_loop = nullptr;  // the running hold, guarded by m_mutex
+    unsigned m_holdNumber = 0;     // counts the holds, guarded by m_mutex
     std::atomic<bool> m_released{false};
 };

@@ -28,6 +28,25 @@ QStringList courseTexts(qint16 course)
     return texts;
 }
 
+// What a painter gives for `text` drawn `times` over on `blank` by `box`, in
+// its font and drawing colour, at the box's drawing position.
+QImage drawnAfresh(const PictureBox *box, const QImage &blank, const QString &text, bool antialiased,
+                   int times = 1)
+{
+    QFont font = box->font();
+    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+    QImage expected = blank.copy();
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+    painter.setFont(font);
+    painter.setPen(box->foreColor());
+    const QPointF topLeft(box->currentX() * box->width() / box->scaleWidth(),
+                          box->currentY() * box->height() / box->scaleHeight());
+    for (int i = 0; i < times; ++i)
+        painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
+    return expected;
+}
+
 // Notes the rectangles of the paint events a widget gets.
 class PaintLog : public QObject
 {
@@ -53,6 +72,8 @@ private slots:
 
     void glyphsAreThoseOfDrawingTheTextAfresh_data();
     void glyphsAreThoseOfDrawingTheTextAfresh();
+    void glyphsAreThoseOfAPainterAtAnyPlaceAndColour_data();
+    void glyphsAreThoseOfAPainterAtAnyPlaceAndColour();
     void onlyTheGlyphsRectangleIsRepainted_data();
     void onlyTheGlyphsRectangleIsRepainted();
     void clearingRepaintsWhatWasDrawnAndANewColourEverything();
@@ -115,8 +136,6 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
     auto *box = w->findChild<PictureBox *>(field);
     QVERIFY(box);
     const bool antialiased = box == w->picHighScore;
-    QFont font = box->font();
-    font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
     box->setForeColor(w->charColor);
     const QImage blank = box->canvas().copy();
 
@@ -131,19 +150,69 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
             box->setCurrentY(at.y());
             box->print(text);
 
-            QImage expected = blank.copy();
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
-            painter.setFont(font);
-            painter.setPen(box->foreColor());
-            const QPointF topLeft(at.x() * box->width() / box->scaleWidth(),
-                                  at.y() * box->height() / box->scaleHeight());
-            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
-            painter.drawText(topLeft + QPointF(0, QFontMetricsF(font).ascent()), text);
-            painter.end();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            const QImage expected = drawnAfresh(box, blank, text, antialiased, 2);
             QVERIFY2(expected != blank, qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
             QVERIFY2(box->canvas() == expected,
                      qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+        }
+    }
+}
+
+void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour_data()
+{
+    // Places in pixels of the play field: every 1/64 pixel along each axis
+    // (the steps Qt keeps a text's place in), and places where the glyph
+    // hangs over an edge; colours as the menu and the settings give them,
+    // and one that lets the background through.
+    QTest::addColumn<QList<QPointF>>("places");
+    QTest::addColumn<QColor>("colour");
+    QList<QPointF> across, down, edges;
+    for (int fraction = 0; fraction < 64; ++fraction) {
+        across << QPointF(60 + fraction / 64.0, 100.25);
+        down << QPointF(60.5, 100 + fraction / 64.0);
+    }
+    edges << QPointF(-5.3, 40) << QPointF(195.7, 40) << QPointF(80, -9.6) << QPointF(80, 290.2)
+          << QPointF(-20, -20) << QPointF(0.999, 0.999);
+    const QColor green(0, 255, 0);
+    QTest::newRow("across a pixel") << across << green;
+    QTest::newRow("down a pixel") << down << green;
+    QTest::newRow("over the edges") << edges << green;
+    QTest::newRow("colour by hue") << down << QColor::fromHsv(200, 180, 230);
+    QTest::newRow("colour by fractions") << across << QColor::fromRgbF(0.3f, 0.77f, 0.1234f);
+    QTest::newRow("colour seen through") << down << QColor(255, 0, 0, 128);
+}
+
+void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
+{
+    QFETCH(QList<QPointF>, places);
+    QFETCH(QColor, colour);
+    PictureBox *box = w->picMain;
+    const QImage blank = box->canvas().copy();
+    box->setForeColor(colour);
+    for (const QString &text : courseTexts(COURSE_K) + courseTexts(COURSE_A)) {
+        for (const QPointF &place : places) {
+            const QString where = QStringLiteral("%1 at (%2, %3)").arg(text).arg(place.x()).arg(place.y());
+            const QPointF at(place.x() * box->scaleWidth() / box->width(),
+                             place.y() * box->scaleHeight() / box->height());
+            box->cls();
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            QVERIFY2(box->canvas() == drawnAfresh(box, blank, text, false), qPrintable(where));
+
+            // Drawn again in the background colour, it is gone.
+            box->setForeColor(box->backColor());
+            box->setCurrentX(at.x());
+            box->setCurrentY(at.y());
+            box->print(text);
+            box->setForeColor(colour);
+            if (colour.alpha() == 255)
+                QVERIFY2(box->canvas() == blank, qPrintable(where + QStringLiteral(", erased")));
         }
     }
 }

@@ -113,6 +113,11 @@ const PictureBox::ShapedText &PictureBox::shaped(const QString &text)
         const QRectF line(0, 0, metrics.horizontalAdvance(text), metrics.height());
         const QRectF ink = metrics.boundingRect(text).translated(0, metrics.ascent());
         m_shaped.extent = line.united(ink).adjusted(-1, -1, 1, 1);
+        m_shaped.pixels.reset();
+        // One character moves by whole pixels as a unit; a longer text's
+        // glyphs each round on their own.
+        if (!m_antialiased && text.size() == 1)
+            m_shaped.pixels.emplace(m_shaped.glyphs, drawingFont, m_shaped.extent);
     }
     return m_shaped;
 }
@@ -121,16 +126,24 @@ void PictureBox::printPart(const QString &text)
 {
     // The play field draws the same character again and again, and draws it
     // once more in the background colour to erase it: its glyphs are laid out
-    // once and only their rectangle goes to the screen.
+    // once, their pixels set without a painter where that gives the same
+    // pixels, and only their rectangle goes to the screen.
     const ShapedText &shape = shaped(text);
     const QPointF topLeft(m_currentX * width() / m_scaleWidth, m_currentY * height() / m_scaleHeight);
 
-    QPainter painter(&m_canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
-    painter.setFont(shape.drawingFont);
-    painter.setPen(m_foreColor);
-    painter.drawStaticText(topLeft, shape.glyphs);
-    painter.end();
+    // A colour that lets the background through is blended, and a canvas for
+    // a HiDPI screen scales the glyphs: a painter does those.
+    const QRgba64 colour = m_foreColor.rgba64();
+    if (shape.pixels && shape.pixels->usable() && colour.isOpaque()
+        && m_canvas.devicePixelRatio() == 1.0 && m_canvas.format() == QImage::Format_RGB32) {
+        shape.pixels->copyTo(m_canvas, topLeft, colour.toArgb32());
+    } else {
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::TextAntialiasing, m_antialiased);
+        painter.setFont(shape.drawingFont);
+        painter.setPen(m_foreColor);
+        painter.drawStaticText(topLeft, shape.glyphs);
+    }
 
     const QRect touched = shape.extent.translated(topLeft).toAlignedRect() & rect();
     m_drawnArea |= touched;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/glyphpixels.h"
+
 #include <QColor>
 #include <QImage>
 #include <QFont>
@@ -7,6 +9,8 @@
 #include <QRect>
 #include <QStaticText>
 #include <QWidget>
+
+#include <optional>
 
 // A drawing surface with its own background and drawing colour and a user
 // coordinate system (by default 100 × 100 units, origin top left, y down).
@@ -98,6 +102,8 @@ private:
         QStaticText glyphs;
         QRectF extent;
         double advance = 0.0;  // in pixels
+        // A falling character, drawn without a painter (unusable otherwise).
+        std::optional<GlyphPixels> pixels;
     };
     struct LineMetrics
     {
