@@ -57,6 +57,14 @@ QByteArray x11PlatformPlugin()
 
 int main(int argc, char *argv[])
 {
+    // The play field sends a few small rectangles to the X server a second.
+    // Through shared memory, Qt waits for the server before it draws again
+    // into pixels the server may still be reading: a round trip for every
+    // draw and every erase of the falling character, a third of the game's
+    // CPU in play. Sent in the request itself, a rectangle that small costs
+    // less than the wait. A player who sets the variable keeps their choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     // Loading the platform plug-in and reading the font configuration are a
     // few milliseconds of work each, and connecting to the display is mostly
     // waiting for it: do all three at once. QApplication finds the plug-in
