@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Kestrava side by side with another typing game (Debian's tuxtype), a bare
-# Qt 6 window and a yardstick of the game's animation alone, in one run on one
-# private Xvfb:
+# Qt 6 window, the game window's controls and text alone without the game
+# (bench/captionswindow.cpp) and a yardstick of the game's animation alone, in
+# one run on one private Xvfb:
 # - start-up: from launch to the window being mapped and to its first frame
 #   that shows content (see bench/firstframe.cpp for what counts), median of
-#   RUNS launches each, and the peak memory (max RSS) of each; the three are
+#   RUNS launches each, and the peak memory (max RSS) of each; they are
 #   started in turn, in a rotating order, after one unmeasured warm-up launch
 #   each;
 # - CPU in play: an untouched 初級 game and four 上級 games against tuxtype's
@@ -37,7 +38,8 @@ kestrava="${KESTRAVA_EXE:-$build/kestrava}"
 yardstick="$build/bench/bench-yardstick"
 play_runs="${PLAY_RUNS:-3}"
 case "$play_runs" in ''|*[!0-9]*|0) echo "PLAY_RUNS must be a positive number, not '$play_runs'" >&2; exit 2 ;; esac
-for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$tuxtype" "$yardstick"; do
+for needed in "$watcher" "$kestrava" "$build/bench/bench-bare-window" "$build/bench/bench-captions-window" \
+  "$tuxtype" "$yardstick"; do
   if [ ! -x "$needed" ]; then
     echo "missing $needed: run bash bench/setup-bench.sh first" >&2
     exit 2
@@ -75,14 +77,15 @@ for _ in $(seq 1 50); do [ -s "$scratch/bus-address" ] && break; sleep 0.1; done
 bus_address="$(head -n 1 "$scratch/bus-address")"
 [ -n "$bus_address" ] || { echo "no session bus could be started" >&2; exit 1; }
 
-names=(kestrava kestravabus tuxtype bare)
+names=(kestrava kestravabus tuxtype bare captions)
 declare -A label=([kestrava]="Kestrava" [kestravabus]="Kestrava, bus" [tuxtype]="tuxtype --window"
-  [bare]="bare Qt 6 window")
+  [bare]="bare Qt 6 window" [captions]="its controls alone")
 declare -A command=(
   [kestrava]="$kestrava"
   [kestravabus]="env DBUS_SESSION_BUS_ADDRESS=$bus_address $kestrava"
   [tuxtype]="$tuxtype --window"
   [bare]="$build/bench/bench-bare-window"
+  [captions]="$build/bench/bench-captions-window"
 )
 
 # measure NAME [SNAPSHOT]: one launch; appends "map frame rss" to NAME's list.
@@ -180,6 +183,8 @@ verdict() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.4f", a / b}'; }
 verdict "first frame, Kestrava / tuxtype --window" "$(ratio "${frame[kestrava]}" "${frame[tuxtype]}")" 0.65
 verdict "first frame, Kestrava / bare Qt 6 window" "$(ratio "${frame[kestrava]}" "${frame[bare]}")" 1.25
+awk -v c="${frame[captions]}" -v b="${frame[bare]}" -v t="${frame[tuxtype]}" 'BEGIN {
+  printf "  %-52s %7.2f x bare, %.2f x tuxtype (the floor of the window'"'"'s own text)\n", "first frame, its controls alone", c / b, c / t }'
 awk -v b="${frame[kestravabus]}" -v n="${frame[kestrava]}" 'BEGIN {
   printf "  %-52s %7.2f x (the bus is joined after the first frame)\n", "first frame, Kestrava with a session bus / without", b / n }'
 verdict "CPU in play 初級, Kestrava / yardstick" "$(ratio "${cpu[kestrava1]}" "${cpu[yardstick1]}")" 1.2
