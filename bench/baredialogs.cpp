@@ -6,10 +6,13 @@
 // prints the resident memory and its peak, so the peak of a whole game
 // session can be set against the floor Qt's dialogs put under it.
 //
-//   bench-bare-dialogs [--japanese] [--locale] [--translation]
+//   bench-bare-dialogs [--japanese] [--locale] [--translation] [--trim]
 //
 // With --japanese the program takes the game's locale and Qt's Japanese
 // translation, as the game does; --locale or --translation takes one of them.
+// With --trim, once each dialog is closed the C library hands the memory it
+// holds free back to the system, as the game does, and the time that takes
+// is printed too.
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,8 +27,10 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
-#include <functional>
+
+#include <malloc.h>
 
 namespace {
 
@@ -45,20 +50,41 @@ QByteArray memoryFigures()
     return hwm + ' ' + rss;
 }
 
+bool trimAfterEachDialog = false;
+
 void report(const char *step)
 {
-    std::printf("%-22s hwm_kb=%s\n", step, memoryFigures().replace(' ', " rss_kb=").constData());
+    // What the closed dialog left to delete later is gone first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("%-22s hwm_kb=%s", step, memoryFigures().replace(' ', " rss_kb=").constData());
+    if (trimAfterEachDialog) {
+        const auto start = std::chrono::steady_clock::now();
+        malloc_trim(0);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        std::printf(" trim_us=%.0f rss_kb_after_trim=%s", took.count(),
+                    memoryFigures().split(' ').value(1).constData());
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
 // Shows DIALOG modally and closes it once it has been up for a moment, enough
 // for it to be drawn and, for the file dialog, the folder to be read.
-void showAndClose(QDialog &dialog, const char *step)
+void showAndClose(QDialog &dialog)
 {
     QTimer::singleShot(800, &dialog, [&dialog] { dialog.reject(); });
     dialog.exec();
-    QCoreApplication::processEvents();
-    report(step);
+}
+
+void showFileDialog(QWidget &parent)
+{
+    QFileDialog dialog(&parent, QStringLiteral("open"), QDir::currentPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("ハイスコアファイル (*.dat)"),
+                           QStringLiteral("すべてのファイル (*)")});
+    showAndClose(dialog);
 }
 
 }  // namespace
@@ -68,6 +94,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool japanese = arguments.contains(QStringLiteral("--japanese"));
+    trimAfterEachDialog = arguments.contains(QStringLiteral("--trim"));
     if (japanese || arguments.contains(QStringLiteral("--locale")))
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     if (japanese || arguments.contains(QStringLiteral("--translation"))) {
@@ -89,29 +116,27 @@ int main(int argc, char *argv[])
             box.setWindowTitle(QStringLiteral("box"));
             box.setText(QStringLiteral("ゲームオーバー"));
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            showAndClose(box, "message box");
+            showAndClose(box);
         }
+        report("message box");
         {
             QInputDialog box(&window);
             box.setInputMode(QInputDialog::TextInput);
             box.setWindowTitle(QStringLiteral("name"));
             box.setLabelText(QStringLiteral("名前"));
-            showAndClose(box, "input box");
+            showAndClose(box);
         }
+        report("input box");
         for (const char *step : {"file dialog", "file dialog again"}) {
-            QFileDialog dialog(&window, QStringLiteral("open"), QDir::currentPath());
-            dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.setOption(QFileDialog::HideNameFilterDetails);
-            dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setNameFilters({QStringLiteral("ハイスコアファイル (*.dat)"),
-                                   QStringLiteral("すべてのファイル (*)")});
-            showAndClose(dialog, step);
+            showFileDialog(window);
+            report(step);
         }
         {
             QColorDialog dialog(&window);
             dialog.setOption(QColorDialog::DontUseNativeDialog);
-            showAndClose(dialog, "colour dialog");
+            showAndClose(dialog);
         }
+        report("colour dialog");
         QCoreApplication::quit();
     });
     return QApplication::exec();

@@ -3,7 +3,9 @@
 # startup-compare.sh measures (bench/play-measures.sh) once, on a private
 # Xvfb, and after each of its steps prints the peak and the resident memory,
 # the anonymous and file-backed parts, and the mappings that grew most since
-# the step before (heap, stacks and each library, in kB).
+# the step before (heap, stacks and each library, in kB). Then, on the same
+# display, the floor under it: Qt's own dialogs in a bare program
+# (bench/baredialogs.cpp), in the game's language.
 #
 # Usage: bash bench/session-steps.sh [EXE] [TOP]
 #   EXE  the game to measure (default: build/kestrava)
@@ -63,3 +65,11 @@ session_step() {
 exec 3>&1
 peak="$(peak_session_kestrava "$exe")"
 echo "peak of the session: $peak kB"
+
+bare="$root/build/bench/bench-bare-dialogs"
+if [ -x "$bare" ]; then
+  echo
+  echo "The same dialogs in a bare Qt program (bench-bare-dialogs --japanese):"
+  mkdir -p "$scratch/bare"
+  (cd "$scratch/bare" && "$bare" --japanese)
+fi
