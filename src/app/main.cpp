@@ -57,6 +57,12 @@ QByteArray x11PlatformPlugin()
 
 int main(int argc, char *argv[])
 {
+    // The game matches no text by pattern itself; Qt's open-file dialog does, a
+    // few file names against its filters. Compiled to machine code, those
+    // patterns keep about 0.2 MB more resident and save no time worth it.
+    // Set before any thread starts: the environment is not thread-safe.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // Loading the platform plug-in and reading the font configuration are a
     // few milliseconds of work each, and connecting to the display is mostly
     // waiting for it: do all three at once. QApplication finds the plug-in
