@@ -16,6 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exe="${1:-$root/build/kestrava}"
 top="${2:-6}"
 [ -x "$exe" ] || { echo "no game at $exe: build it first (bash scripts/setup.sh)" >&2; exit 2; }
+exe="$(realpath "$exe")"  # the game starts in a folder of its own
 
 source "$root/tests/e2e/xvfb-session.sh"
 source "$root/tests/e2e/game-session.sh"
