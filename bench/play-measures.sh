@@ -90,6 +90,10 @@ cpu_tuxtype() {
   end_pid "$pid"
 }
 
+# session_step NAME: called after each step of a session with GAME_PID
+# running; bench/session-steps.sh prints the memory there. Does nothing here.
+session_step() { :; }
+
 # peak_session_kestrava EXE: a whole session: start-up, an untouched game and
 # a game ended by misses in every course and level, a game that enters the
 # ranking (its end message and the name box), the high-score view, the
@@ -104,6 +108,7 @@ peak_session_kestrava() {
   } >"$work/HSA_LV1.DAT"
   cp "$work/HSA_LV1.DAT" "$work/MINE.DAT"
   start_game "$1" "$work"
+  session_step start-up
 
   start_playing 1 1
   hit
@@ -111,6 +116,7 @@ peak_session_kestrava() {
   answer_dialog ゲーム終了 key Return
   answer_dialog ハイスコアに登録する名前 key --delay 30 ctrl+a B e n c h Return
   wait_log 'game over score 1 misses 10' 1
+  session_step "ranked game, name box"
 
   local courses=(a k t) levels=(a b c)
   for c in 1 2 3; do
@@ -124,6 +130,7 @@ peak_session_kestrava() {
         miss 10
       fi
       answer_dialog ゲーム終了 key Return
+      session_step "course $c level $l"
     done
   done
 
@@ -133,13 +140,16 @@ peak_session_kestrava() {
   focus_game
   xdotool key Escape
   sleep 0.3
+  session_step "high-score view"
 
   # Both file choices: the high-score file and the landing sound.
   open_by_menu ファイルを開く f v h
   answer_dialog ファイルを開く key Return
   enter_file_name ハイスコアファイルの指定 "$work/MINE.DAT"
+  session_step "high-score file dialog"
   open_by_menu ファイルを開く f v s
   answer_dialog ファイルを開く key Escape
+  session_step "sound file dialog"
 
   # The colour dialog, with its first choice taken.
   dialog=""
@@ -157,6 +167,7 @@ peak_session_kestrava() {
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool key Return
   sleep 0.5
+  session_step "colour dialog"
 
   peak="$(awk '/^VmHWM:/ {print $2}' /proc/"$GAME_PID"/status)"
   end_pid "$GAME_PID"

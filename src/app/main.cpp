@@ -53,18 +53,30 @@ QByteArray x11PlatformPlugin()
                              + QStringLiteral("/platforms/libqxcb.so"));
 }
 
+// Sets a variable Qt reads, unless the player set it already.
+void defaultEnvironment(const char *name, const char *value)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        qputenv(name, value);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    // Two of Qt's choices, made for this game unless the player made them;
+    // set before any thread starts, as the environment is not thread-safe.
     // The play field sends a few small rectangles to the X server a second.
     // Through shared memory, Qt waits for the server before it draws again
     // into pixels the server may still be reading: a round trip for every
     // draw and every erase of the falling character, a third of the game's
     // CPU in play. Sent in the request itself, a rectangle that small costs
-    // less than the wait. A player who sets the variable keeps their choice.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    // less than the wait.
+    defaultEnvironment("QT_XCB_NO_MITSHM", "1");
+    // The game matches no text by pattern itself; Qt's open-file dialog does, a
+    // few file names against its filters. Compiled to machine code, those
+    // patterns keep about 0.2 MB more resident and save no time worth it.
+    defaultEnvironment("QT_ENABLE_REGEXP_JIT", "0");
     // Loading the platform plug-in and reading the font configuration are a
     // few milliseconds of work each, and connecting to the display is mostly
     // waiting for it: do all three at once. QApplication finds the plug-in

@@ -2,6 +2,7 @@
 
 #include "platform/dialogtext.h"
 #include "platform/freshinput.h"
+#include "platform/releasememory.h"
 
 #include <QColorDialog>
 #include <QInputDialog>
@@ -11,6 +12,7 @@ QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
 
 Dialogs::Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons)
 {
+    const ReleaseFreedMemory release;
     QMessageBox box(m_parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(title);
@@ -30,6 +32,7 @@ Dialogs::Answer QtDialogs::messageBox(const QString &text, const QString &title,
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor &start)
 {
+    const ReleaseFreedMemory release;
     // Qt's own colour dialog always shows its basic and custom colours.
     const QColor chosen = QColorDialog::getColor(start, m_parent, QString(),
                                                  QColorDialog::DontUseNativeDialog);
@@ -40,6 +43,7 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &start)
 
 QString QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    const ReleaseFreedMemory release;
     QInputDialog box(m_parent);
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(title);

@@ -2,6 +2,7 @@
 
 #include "platform/filefilter.h"
 #include "platform/qtdialogs.h"
+#include "platform/releasememory.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,6 +103,7 @@ QString QtDialogs::openFile(const QString &title, const QString &filter)
     // Qt's own dialog: the same on every desktop, and it never moves the
     // process's working directory, which the relative default names rely on.
     const QString workingDirectory = QDir::currentPath();
+    const ReleaseFreedMemory release;
     QFileDialog dialog(m_parent, title, workingDirectory);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -155,9 +155,10 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
 #ifndef KESTRAVA_SANITIZE
     // Under the address sanitizer the figure means nothing (it keeps the stack of
     // every allocation); its leak check at exit stands in for it there.
-    // Qt's paint threads and the allocator's arenas move the resident size by
-    // up to about 110 KiB from run to run; the game's own heap grows by tens.
-    QVERIFY2(growth <= 256, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    // After the warm-up the 900 games grow the resident size by 4 to 24 KiB
+    // from run to run (the allocator's free lists and Qt's caches settling);
+    // a game that kept an 80-byte text of its own grew it by over 200 KiB.
+    QVERIFY2(growth <= 64, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
 #endif
     QCOMPARE(filesAfter, filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.
