@@ -64,14 +64,14 @@ void defaultEnvironment(const char *name, const char *value)
 
 int main(int argc, char *argv[])
 {
-    // Two of Qt's choices, made for this game unless the player made them;
-    // set before any thread starts, as the environment is not thread-safe.
+    // Two of Qt's choices, made for this game; set before any thread starts,
+    // as the environment is not thread-safe.
     // The play field sends a few small rectangles to the X server a second.
     // Through shared memory, Qt waits for the server before it draws again
     // into pixels the server may still be reading: a round trip for every
     // draw and every erase of the falling character, a third of the game's
     // CPU in play. Sent in the request itself, a rectangle that small costs
-    // less than the wait.
+    // less than the wait. (Qt takes the variable set to anything as "off".)
     defaultEnvironment("QT_XCB_NO_MITSHM", "1");
     // The game matches no text by pattern itself; Qt's open-file dialog does, a
     // few file names against its filters. Compiled to machine code, those
