@@ -47,6 +47,19 @@ QImage drawnAfresh(const PictureBox *box, const QImage &blank, const QString &te
     return expected;
 }
 
+// Sets where the next print starts, as the game does before each draw.
+void moveTo(PictureBox *box, QPointF at)
+{
+    box->setCurrentX(at.x());
+    box->setCurrentY(at.y());
+}
+
+// A text and its place, for the message of a failed check.
+QString where(const QString &text, QPointF at)
+{
+    return QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y());
+}
+
 // Notes the rectangles of the paint events a widget gets.
 class PaintLog : public QObject
 {
@@ -142,20 +155,16 @@ void PictureBoxTest::glyphsAreThoseOfDrawingTheTextAfresh()
     for (const QString &text : courseTexts(course)) {
         for (const QPointF &at : gamePositions(box, text)) {
             box->cls();
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             box->print(text);
             // Twice, as the game draws the same character tick after tick.
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             box->print(text);
 
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             const QImage expected = drawnAfresh(box, blank, text, antialiased, 2);
-            QVERIFY2(expected != blank, qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
-            QVERIFY2(box->canvas() == expected,
-                     qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
+            QVERIFY2(expected != blank, qPrintable(where(text, at)));
+            QVERIFY2(box->canvas() == expected, qPrintable(where(text, at)));
         }
     }
 }
@@ -193,26 +202,23 @@ void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
     box->setForeColor(colour);
     for (const QString &text : courseTexts(COURSE_K) + courseTexts(COURSE_A)) {
         for (const QPointF &place : places) {
-            const QString where = QStringLiteral("%1 at (%2, %3)").arg(text).arg(place.x()).arg(place.y());
+            const QString here = where(text, place);
             const QPointF at(place.x() * box->scaleWidth() / box->width(),
                              place.y() * box->scaleHeight() / box->height());
             box->cls();
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             box->print(text);
 
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
-            QVERIFY2(box->canvas() == drawnAfresh(box, blank, text, false), qPrintable(where));
+            moveTo(box, at);
+            QVERIFY2(box->canvas() == drawnAfresh(box, blank, text, false), qPrintable(here));
 
             // Drawn again in the background colour, it is gone.
             box->setForeColor(box->backColor());
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             box->print(text);
             box->setForeColor(colour);
             if (colour.alpha() == 255)
-                QVERIFY2(box->canvas() == blank, qPrintable(where + QStringLiteral(", erased")));
+                QVERIFY2(box->canvas() == blank, qPrintable(here + QStringLiteral(", erased")));
         }
     }
 }
@@ -241,23 +247,22 @@ void PictureBoxTest::onlyTheGlyphsRectangleIsRepainted()
             box->cls();
             flushPaints();
             log.region = QRegion();
-            box->setCurrentX(at.x());
-            box->setCurrentY(at.y());
+            moveTo(box, at);
             box->print(text);
             flushPaints();
             const QRect ink = inkOf(box->canvas(), background);
-            QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y())));
-            const QString where = QStringLiteral("%1 at (%2, %3)").arg(text).arg(at.x()).arg(at.y());
+            const QString here = where(text, at);
+            QVERIFY2(!ink.isEmpty(), qPrintable(here));
             // Device pixels are widget pixels here (the offscreen screen has ratio 1).
             QVERIFY2(log.region.contains(ink) && (log.region & ink) == QRegion(ink),
-                     qPrintable(where + QStringLiteral(": ink outside the repainted part")));
+                     qPrintable(here + QStringLiteral(": ink outside the repainted part")));
             // No more than the text's line and its ink, and a few pixels of rounding.
             const QRect repainted = log.region.boundingRect();
             const QRect glyphBox = metrics.boundingRect(text).united(
                 QRect(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()));
             QVERIFY2(repainted.width() <= glyphBox.width() + 6
                          && repainted.height() <= glyphBox.height() + 6,
-                     qPrintable(where + QStringLiteral(": repainted %1 x %2 for a glyph of %3 x %4")
+                     qPrintable(here + QStringLiteral(": repainted %1 x %2 for a glyph of %3 x %4")
                                             .arg(repainted.width()).arg(repainted.height())
                                             .arg(glyphBox.width()).arg(glyphBox.height())));
         }
