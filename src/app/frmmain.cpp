@@ -10,6 +10,7 @@
 #include "app/fonts.h"
 #include "app/globals.h"
 #include "app/twips.h"
+#include "app/windowdesign.h"
 #include "course/levels.h"
 
 #include <QApplication>
@@ -23,72 +24,12 @@
 
 namespace {
 
-// The client area holds every control, with the play field's top margin below
-// the lowest ones and the sliders' left margin right of the score panel.
-constexpr int CLIENT_WIDTH_TWIPS = 9015;
-constexpr int CLIENT_HEIGHT_TWIPS = 5175;
-
 const QColor kStartButtonColor(255, 0, 0);
 const QColor kPictureBackColor(0, 0, 0);
 const QColor kCourseLabelColor(255, 255, 128);
 const QColor kWindowColor(64, 128, 128);
 const QColor kFirstDialogColor(191, 0, 96);
 
-enum class Face { Roman, System };
-
-struct LabelDesign
-{
-    ClickLabel *frmMain::*member;
-    const char *name;
-    const char *text;
-    int left, top, width, height;  // twips
-    Face face;
-    double points;
-    bool italic;
-    Qt::Alignment alignment;
-};
-
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
-
-// The twenty captions and value fields of the window, as designed.
-const LabelDesign kLabels[] = {
-    {&frmMain::lblSP, "lblSP", "Speed", 1080, 240, 975, 375, Face::Roman, 15, true, kLeft},
-    {&frmMain::lblSPF, "lblSPF", "Fast", 240, 480, 495, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblSPS, "lblSPS", "Slow", 2280, 480, 495, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblVB, "lblVB", "Blink value", 720, 1560, 1455, 375, Face::Roman, 13.5, true, kLeft},
-    {&frmMain::lblVBN, "lblVBN", "Min", 240, 1680, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblVBX, "lblVBX", "Max", 2280, 1680, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblVS, "lblVS", "Timer value", 720, 2640, 1575, 375, Face::Roman, 13.5, true, kLeft},
-    {&frmMain::lblVSX, "lblVSX", "Max", 240, 2760, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblVSN, "lblVSN", "Min", 2280, 2760, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblCPU, "lblCPU", "CPU value", 720, 3720, 1455, 375, Face::Roman, 15, true, kLeft},
-    {&frmMain::lblCPUN, "lblCPUN", "Min", 240, 3960, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblCPUX, "lblCPUX", "Max", 2280, 3960, 375, 255, Face::Roman, 12, false, kLeft},
-    {&frmMain::lblSc, "lblSc", "Score", 6120, 600, 855, 375, Face::Roman, 15.75, true, kLeft},
-    {&frmMain::lblScore, "lblScore", "", 7800, 600, 735, 375, Face::Roman, 15.75, false, kRight},
-    {&frmMain::lblBe, "lblBe", "Best Score", 6120, 1440, 1575, 375, Face::Roman, 15.75, true, kLeft},
-    {&frmMain::lblBestScore, "lblBestScore", "", 7800, 1440, 735, 375, Face::Roman, 15.75, false, kRight},
-    {&frmMain::lblMi, "lblMi", "Miss", 6120, 2280, 735, 375, Face::Roman, 15.75, true, kLeft},
-    {&frmMain::lblMiss, "lblMiss", "", 7800, 2280, 735, 375, Face::Roman, 15.75, false, kRight},
-    {&frmMain::lblLevel, "lblLevel", "", 6120, 3360, 735, 495, Face::System, 13.5, false, kCentre},
-    {&frmMain::lblCourse, "lblCourse", "", 6960, 3360, 1815, 495, Face::System, 13.5, false, kCentre},
-};
-
-struct SliderDesign
-{
-    QScrollBar *frmMain::*member;
-    const char *name;
-    int left, top, width, height;
-};
-
-const SliderDesign kSliders[] = {
-    {&frmMain::HScroll1, "HScroll1", 360, 840, 2175, 495},
-    {&frmMain::HScroll2, "HScroll2", 360, 2040, 2175, 375},
-    {&frmMain::HScroll3, "HScroll3", 360, 3120, 2175, 375},
-    {&frmMain::HScroll4, "HScroll4", 360, 4320, 2175, 495},
-};
 // The start button is a plain red face with a dark frame, drawn the same on
 // every desktop; as the default button it carries a heavier frame.
 const char kStartButtonStyle[] =
@@ -136,19 +77,18 @@ void frmMain::createControls()
     // The layout is absolute: the window keeps the size that holds its controls.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (const LabelDesign &design : kLabels) {
+    for (const LabelDesign &design : kLabelDesigns) {
         auto *label = new ClickLabel(m_client);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setText(QString::fromLatin1(design.text));
         label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
-        label->setFont(design.face == Face::Roman ? latinFont(design.points, design.italic)
-                                                  : japaneseFont(design.points));
+        label->setFont(designedFont(design));
         label->setAlignment(design.alignment);
         condenseToFit(label);
         this->*design.member = label;
     }
 
-    for (const SliderDesign &design : kSliders) {
+    for (const SliderDesign &design : kSliderDesigns) {
         auto *slider = new QScrollBar(Qt::Horizontal, m_client);
         slider->setObjectName(QString::fromLatin1(design.name));
         slider->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
@@ -161,9 +101,9 @@ void frmMain::createControls()
         this->*design.member = slider;
     }
 
-    // The play field and the high-score table share one rectangle; the table
-    // is stacked above the field and hidden until it is asked for.
-    const QRect fieldRect = twipsRect(2880, 360, 3015, 4455);
+    // The high-score table is stacked above the play field and hidden until
+    // it is asked for.
+    const QRect fieldRect = twipsRect(FIELD_TWIPS);
     picMain = new PictureBox(m_client);
     picMain->setObjectName(QStringLiteral("picMain"));
     picMain->setGeometry(fieldRect);
@@ -178,12 +118,12 @@ void frmMain::createControls()
 
     cmdStart = new QPushButton(QStringLiteral("Start"), m_client);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    cmdStart->setGeometry(twipsRect(6240, 4200, 1335, 615));
+    cmdStart->setGeometry(twipsRect(START_BUTTON_TWIPS));
     cmdQuit = new QPushButton(QStringLiteral("Quit"), m_client);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
-    cmdQuit->setGeometry(twipsRect(7800, 4200, 975, 615));
+    cmdQuit->setGeometry(twipsRect(QUIT_BUTTON_TWIPS));
     for (QPushButton *button : {cmdStart, cmdQuit}) {
-        button->setFont(latinFont(18));
+        button->setFont(latinFont(BUTTON_POINTS));
         // A button with the focus takes Enter itself; elsewhere Enter reaches
         // the window, which presses the default button.
         button->setAutoDefault(true);

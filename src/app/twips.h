@@ -18,6 +18,11 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
                  twipsToPixels(height));
 }
 
+constexpr QRect twipsRect(const QRect &twips)
+{
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 // Fonts are given in points; at the reference 96 dpi a point is 4/3 pixel.
 // Sizing fonts in pixels keeps text and layout in proportion whatever DPI the
 // display reports.
