@@ -1,7 +1,7 @@
 #pragma once
 
 #include "highscore/highscoretable.h"
-#include "sound/fileidentity.h"
+#include "platform/fileidentity.h"
 
 #include <QByteArray>
 #include <QString>

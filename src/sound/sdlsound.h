@@ -2,7 +2,7 @@
 
 #include "platform/inputhold.h"
 #include "platform/soundport.h"
-#include "sound/fileidentity.h"
+#include "platform/fileidentity.h"
 
 #include <QHash>
 

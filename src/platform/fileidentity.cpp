@@ -1,4 +1,4 @@
-#include "sound/fileidentity.h"
+#include "platform/fileidentity.h"
 
 #include <QFile>
 
