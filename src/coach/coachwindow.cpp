@@ -128,9 +128,9 @@ QWidget *CoachWindow::createHistoryPage()
     parts->addWidget(m_chart);
     parts->addWidget(m_gameList);
     parts->addWidget(heat);
-    parts->setStretchFactor(0, 3);
-    parts->setStretchFactor(1, 2);
-    parts->setStretchFactor(2, 3);
+    parts->setStretchFactor(0, 4);
+    parts->setStretchFactor(1, 4);
+    parts->setStretchFactor(2, 4);
     parts->setChildrenCollapsible(false);
     layout->addWidget(parts, 1);
     return page;

@@ -19,7 +19,7 @@ public:
     void setGames(const QList<KeptGame> &games);
     void selectGame(int index);
 
-    QSize sizeHint() const override { return QSize(600, 160); }
+    QSize sizeHint() const override { return QSize(600, 110); }
 
 signals:
     // The player chose a game in the list; -1 when none is chosen.

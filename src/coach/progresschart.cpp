@@ -25,7 +25,7 @@ constexpr double kBelowPoints = 4;
 ProgressChart::ProgressChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("progressChart"));
-    setMinimumSize(300, 160);
+    setMinimumSize(300, 140);
 }
 
 void ProgressChart::setPoints(const QString &title, const QList<KeptGame> &games)

@@ -38,7 +38,7 @@ public:
     // The game whose place is nearest `at`, within reach; -1 for none.
     int gameAt(const QPointF &at) const;
 
-    QSize sizeHint() const override { return QSize(600, 220); }
+    QSize sizeHint() const override { return QSize(600, 180); }
 
     static const QColor kAccuracyColor;
     static const QColor kSpeedColor;
