@@ -129,6 +129,7 @@ wait_until 50 beside || e2e_fail "the coach is at $WX,$WY, not beside the game a
 
 courses=(a k t)
 qbytes=(51 C0 none)
+typing=()
 for c in 1 2 3; do
   choose_by_menu c "${courses[$((c - 1))]}" "set up course $c level "
   choose_by_menu l a "set up course $c level 1\$"
@@ -151,6 +152,7 @@ for c in 1 2 3; do
   cpm="$(echo "$summary" | sed -E 's/.* cpm ([0-9.]+) .*/\1/')"
   speed="$(game_speed)"
   same_speed "$cpm" "$speed" || e2e_fail "course $c: the coach says $cpm a minute, the game's times $speed"
+  typing+=("$(echo "$summary" | sed -E 's/.* typing-ms ([0-9]+) .*/\1/')")
   wait_coach 'kept game ' "$c"
   echo "course $c: two hits on the lit keys, the flash of a wrong key, $summary; by the game's log $speed a minute"
 done
@@ -161,6 +163,9 @@ games="$("$report" "$database" | grep '^game ')"
 [ "$games" = "$(printf 'game 1 1 2 2 1 landed\ngame 2 1 2 2 10 tenth-miss\ngame 3 1 2 2 10 tenth-miss')" ] \
   || e2e_fail "the database holds: $games"
 [ "$("$report" "$database" | grep -cE '^miss [0-9]+ 27 9$')" -eq 2 ] || e2e_fail "the misses are: $("$report" "$database" | grep '^miss ')"
+# Each game's typing time as its summary gave it, and each game one of a kind.
+stored="$("$report" "$database" | grep '^typing ')"
+[ "$stored" = "$(printf 'typing %s 1\n' "${typing[@]}")" ] || e2e_fail "the typing times kept: $stored (the summaries: ${typing[*]})"
 
 # A new run of the coach shows them: the chart of the ten-key course's games.
 start_coach --no-game
