@@ -198,10 +198,10 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
     if (!game)
         return;
     showSummary(*game);
-    // A game the database does not take now is held and written later.
+    // A game the database does not take now is held and written later; the
+    // history tells the page either way.
     if (m_history && m_history->add(*game, QDateTime::currentDateTimeUtc()))
         qCDebug(lcCoach, "kept game course %d level %d", game->course, game->level);
-    showHistory();
 }
 
 void CoachWindow::showSummary(const GameSummary &game)

@@ -336,7 +336,10 @@ void History::retry()
 bool History::add(const GameSummary &game, const QDateTime &playedAt)
 {
     m_unwritten << KeptGame{playedAt, game, false};
-    retry();
+    if (m_hopeless)
+        emit changed();
+    else
+        retry();
     // Held games are written oldest first: this one, the newest, went last.
     return m_unwritten.isEmpty();
 }

@@ -47,7 +47,8 @@ public:
     int unwritten() const { return int(m_unwritten.size()); }
 
     // Keeps one game: written at once when the database takes it, otherwise
-    // held and written by a later try. True when it was written now.
+    // held and written by a later try. True when it was written now; either
+    // way changed() follows.
     bool add(const GameSummary &game, const QDateTime &playedAt);
 
     // The games of one course and level, stored and held, oldest first.
