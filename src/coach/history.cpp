@@ -80,10 +80,8 @@ History::History(const QString &path, QObject *parent)
 
 History::~History()
 {
-    if (!m_unwritten.isEmpty() && !m_hopeless && open()) {
-        while (!m_unwritten.isEmpty() && write(m_unwritten.first()))
-            m_unwritten.removeFirst();
-    }
+    if (!m_unwritten.isEmpty() && !m_hopeless && open())
+        writeHeld();
     if (!m_unwritten.isEmpty())
         qWarning("kestrava-coach: %d games could not be written to %s: %s", int(m_unwritten.size()),
                  qPrintable(m_path), qPrintable(m_problem));
@@ -187,54 +185,74 @@ bool History::upgrade()
     return true;
 }
 
-bool History::write(const KeptGame &kept)
+bool History::insert(const KeptGame &kept, QSqlError &error)
 {
     const GameSummary &game = kept.summary;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    // The game and its misses go in together or not at all.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(QStringLiteral("記録を書けません"), query.lastError());
-        return false;
-    }
     // Another coach may have written this game already: then it is there.
     query.prepare(QStringLiteral("INSERT INTO games (played_at, course, level, score, hits, misses,"
                                  " playing_ms, ended, typing_ms, boot_id, started_us)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                                  " ON CONFLICT (boot_id, started_us) DO NOTHING"));
-    query.addBindValue(kept.playedAt.toUTC().toString(Qt::ISODate));
+    // A null text would be NULL, which the table refuses: one odd game
+    // would then hold up every later one.
+    const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
+    query.addBindValue(text(kept.playedAt.toUTC().toString(Qt::ISODate)));
     query.addBindValue(game.course);
     query.addBindValue(game.level);
     query.addBindValue(game.score);
     query.addBindValue(game.hits);
     query.addBindValue(game.misses);
     query.addBindValue(game.playingMs);
-    query.addBindValue(game.end);
+    query.addBindValue(text(game.end));
     query.addBindValue(game.typingMs);
-    query.addBindValue(game.bootId);
+    query.addBindValue(text(game.bootId));
     query.addBindValue(game.startedUs);
-    QSqlError error;
-    if (!query.exec())
+    if (!query.exec()) {
         error = query.lastError();
-    else if (query.numRowsAffected() == 1) {
-        const QVariant id = query.lastInsertId();
-        for (const MissCount &miss : game.missCounts) {
-            QSqlQuery row(db);
-            row.prepare(QStringLiteral("INSERT INTO misses (game, falling, typed, count) VALUES (?, ?, ?, ?)"));
-            row.addBindValue(id);
-            row.addBindValue(int(miss.falling));
-            row.addBindValue(miss.typed);
-            row.addBindValue(miss.count);
-            if (!row.exec()) {
-                error = row.lastError();
-                break;
-            }
+        return false;
+    }
+    if (query.numRowsAffected() != 1)
+        return true;
+    const QVariant id = query.lastInsertId();
+    for (const MissCount &miss : game.missCounts) {
+        QSqlQuery row(db);
+        row.prepare(QStringLiteral("INSERT INTO misses (game, falling, typed, count) VALUES (?, ?, ?, ?)"));
+        row.addBindValue(id);
+        row.addBindValue(int(miss.falling));
+        row.addBindValue(miss.typed);
+        row.addBindValue(miss.count);
+        if (!row.exec()) {
+            error = row.lastError();
+            return false;
         }
     }
+    return true;
+}
+
+bool History::writeHeld()
+{
+    if (m_unwritten.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // Every held game in one transaction: all or none, and one wait for
+    // the disk however many piled up.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        fail(QStringLiteral("記録を書けません"), begin.lastError());
+        return false;
+    }
+    QSqlError error;
+    for (const KeptGame &kept : std::as_const(m_unwritten))
+        if (!insert(kept, error))
+            break;
     if (error.type() == QSqlError::NoError) {
         QSqlQuery commit(db);
-        if (commit.exec(QStringLiteral("COMMIT")))
+        if (commit.exec(QStringLiteral("COMMIT"))) {
+            m_unwritten.clear();
             return true;
+        }
         error = commit.lastError();
     }
     fail(QStringLiteral("記録を書けません"), error);
@@ -311,12 +329,8 @@ void History::retry()
     // The tables may be older than this coach and read-only: what is there
     // is still shown.
     const bool readable = m_version > 0 || ok;
-    while (ok && !m_unwritten.isEmpty()) {
-        if (!write(m_unwritten.first()))
-            ok = false;
-        else
-            m_unwritten.removeFirst();
-    }
+    if (ok && !writeHeld())
+        ok = false;
     if (readable && !read())
         ok = false;
     if (ok) {
@@ -340,7 +354,7 @@ bool History::add(const GameSummary &game, const QDateTime &playedAt)
         emit changed();
     else
         retry();
-    // Held games are written oldest first: this one, the newest, went last.
+    // Held games are written together: this one with all the others.
     return m_unwritten.isEmpty();
 }
 

@@ -77,7 +77,8 @@ signals:
 private:
     bool open();
     bool upgrade();
-    bool write(const KeptGame &game);
+    bool insert(const KeptGame &game, QSqlError &error);
+    bool writeHeld();
     bool read();
     void fail(const QString &what, const QSqlError &error);
     void close();

@@ -48,6 +48,7 @@ private slots:
     void oneGameIsOneRowWhoeverHeardIt();
     void firstCoachsDatabaseIsCarriedForward();
     void exclusiveLockKeepsWhatWasLastRead();
+    void gameWithoutAnEndTextDoesNotHoldUpTheOthers();
     void damagedDatabaseIsToldAndLeftAlone();
     void folderThatCannotBeMadeIsTold();
 };
@@ -196,6 +197,19 @@ void HistoryTest::exclusiveLockKeepsWhatWasLastRead()
     QCOMPARE(rowsIn(path, QStringLiteral("games")), 3);
     QCOMPARE(rowsIn(path, QStringLiteral("misses")), 1);
     QVERIFY(history.games(COURSE_A, 1)[2].written);
+}
+
+void HistoryTest::gameWithoutAnEndTextDoesNotHoldUpTheOthers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coach.sqlite"));
+    History history(path);
+    GameSummary odd = gameOf(COURSE_T, 2, 3, 0, 3000);
+    odd.end = QString();  // as a bus could hand on an empty text
+    QVERIFY(history.add(odd, kMorning));
+    QVERIFY(history.add(gameOf(COURSE_T, 2, 4, 0, 3000), kMorning.addSecs(60)));
+    QCOMPARE(rowsIn(path, QStringLiteral("games")), 2);
+    QCOMPARE(history.unwritten(), 0);
 }
 
 void HistoryTest::damagedDatabaseIsToldAndLeftAlone()
