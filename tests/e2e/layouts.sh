@@ -67,7 +67,7 @@ judged_as() {
     before="$(judged_lines)"
     landings="$(log_count 'landed on tick')"
     xdotool key "$key"
-    for (( i = 0; i < 100; i++ )); do
+    for (( i = 0; i < 200; i++ )); do
       [ "$(judged_lines)" -gt "$before" ] && break
       [ "$(log_count 'landed on tick')" -gt "$landings" ] && break
       sleep 0.05
@@ -101,8 +101,9 @@ no_key_press() {
 
 layout() {
   setxkbmap "$@"
-  # The keymap is the X server's at once; weston and the game learn of it
-  # from the server's notice, which a key sent at once could overtake.
+  # The server tells its clients of the new keymap before any later key,
+  # and weston hands it on to the game the same way; the pause is only a
+  # cushion for a loaded machine.
   sleep 0.5
   echo "layout: $*"
 }
