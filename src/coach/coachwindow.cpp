@@ -69,7 +69,7 @@ QWidget *CoachWindow::createGuidePage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
-    m_courseLabel = new QLabel(courseAndLevelText(m_course, m_level));
+    m_courseLabel = new QLabel(courseAndLevel(m_course, m_level));
     m_courseLabel->setObjectName(QStringLiteral("course"));
     m_boardChoice = new QComboBox;
     m_boardChoice->setObjectName(QStringLiteral("boardChoice"));
@@ -101,7 +101,7 @@ QWidget *CoachWindow::createHistoryPage()
     m_historyChoice->setObjectName(QStringLiteral("historyChoice"));
     for (const CourseInfo &course : kCourses)
         for (const LevelInfo &level : kLevels)
-            m_historyChoice->addItem(courseAndLevelText(course.id, level.id), course.id * 10 + level.id);
+            m_historyChoice->addItem(courseAndLevel(course.id, level.id), course.id * 10 + level.id);
     connect(m_historyChoice, qOverload<int>(&QComboBox::activated), this, [this] { showHistory(); });
     layout->addWidget(m_historyChoice);
     m_historyNote = new QLabel;
@@ -162,7 +162,7 @@ void CoachWindow::followCourse(int course, int level)
     const bool sameCourse = course == m_course;
     m_course = qint16(course);
     m_level = level;
-    m_courseLabel->setText(courseAndLevelText(course, level));
+    m_courseLabel->setText(courseAndLevel(course, level));
     if (!sameCourse || !m_record.running()) {
         m_falling = 0;
         m_guide->showBoard(m_board, m_course);
@@ -207,7 +207,7 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
 void CoachWindow::showSummary(const GameSummary &game)
 {
     QString text = QStringLiteral("%1　ヒット %2　ミス %3　正確さ %4　速さ %5")
-                       .arg(courseAndLevelText(game.course, game.level))
+                       .arg(courseAndLevel(game.course, game.level))
                        .arg(game.hits)
                        .arg(game.misses)
                        .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
@@ -260,7 +260,7 @@ void CoachWindow::showHistory()
     if (choice != m_historyShown)
         m_chart->setSelected(-1);
     m_historyShown = choice;
-    m_chart->setPoints(courseAndLevelText(course, level), games);
+    m_chart->setPoints(courseAndLevel(course, level), games);
     m_gameList->setGames(games);
     m_gameList->selectGame(m_chart->selected());
     m_heatMap->setHeat(m_history ? m_history->missesByCharacter(course, level) : QHash<quint8, int>());

@@ -16,7 +16,7 @@ QString levelText(int level)
     return info ? QString::fromUtf8(info->name) : QStringLiteral("?");
 }
 
-QString courseAndLevelText(int course, int level)
+QString courseAndLevel(int course, int level)
 {
     return QStringLiteral("%1 %2").arg(courseText(course), levelText(level));
 }
@@ -41,7 +41,7 @@ QString gameFiguresText(const KeptGame &game)
 {
     const GameSummary &summary = game.summary;
     QString text = QStringLiteral("%1　%2\n得点 %3　ヒット %4　ミス %5\n正確さ %6　速さ %7")
-                       .arg(playedAtText(game), courseAndLevelText(summary.course, summary.level))
+                       .arg(playedAtText(game), courseAndLevel(summary.course, summary.level))
                        .arg(summary.score)
                        .arg(summary.hits)
                        .arg(summary.misses)

@@ -13,7 +13,7 @@ struct KeptGame;
 // the game does not have.
 QString courseText(int course);
 QString levelText(int level);
-QString courseAndLevelText(int course, int level);
+QString courseAndLevel(int course, int level);
 // "66.7 %", or a dash for a game without a key.
 QString accuracyText(std::optional<double> accuracy);
 // "40.0 字/分", or a dash for a game without a hit.
