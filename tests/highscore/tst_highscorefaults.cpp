@@ -6,6 +6,7 @@
 
 #include "app/frmmain.h"
 #include "highscore/nonregularfiles.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 #include "support/windowfixture.h"
 #include "highscore/ranking.h"
@@ -59,29 +60,6 @@ qint64 bytesReadSoFar()
             return line.mid(6).trimmed().toLongLong();
     return -1;
 }
-
-// Runs as an ordinary user for a while: permissions mean nothing to root,
-// which the tests may well be running as.
-class AsOrdinaryUser
-{
-public:
-    AsOrdinaryUser()
-    {
-        if (geteuid() == 0)
-            m_switched = setegid(65534) == 0 && seteuid(65534) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int u = seteuid(0);
-            [[maybe_unused]] const int g = setegid(0);
-        }
-    }
-    bool ok() const { return geteuid() != 0; }
-
-private:
-    bool m_switched = false;
-};
 
 }  // namespace
 
