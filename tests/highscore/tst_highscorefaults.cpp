@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -407,7 +409,8 @@ void HighScoreFaultsTest::entryGoesIntoTheRankingAsTheFileHoldsItNow()
 
     enter(score);
     if (told) {
-        verifyToldWhy(QStringLiteral("登録されませんでした"));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages()[0].text.contains(QStringLiteral("登録されませんでした")), qPrintable(messages()[0].text));
         QCOMPARE(messages()[0].title, QStringLiteral("ハイスコア ランキング"));
     } else {
         QVERIFY(messages().isEmpty());
@@ -755,8 +758,14 @@ void HighScoreFaultsTest::nothingBesideTheRankingCanStopAnEntry()
     const QByteArray rmlock = lock + ".rmlock";
     QVERIFY(writeBytes(ranking_, ranking()));
     QCOMPARE(chmod(QFile::encodeName(ranking_).constData(), 0666), 0);
+    // The lock file of a game of this machine that is gone: its process is no more.
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    QVERIFY(gone > 0 && waitpid(gone, nullptr, 0) == gone);
+    const QByteArray staleLock = QByteArray::number(gone) + "\nkestrava\n" + QSysInfo::machineHostName().toUtf8() + '\n';
     if (beside != QLatin1String("pipe")) {
-        QVERIFY(writeBytes(QFile::decodeName(lock), "99999\nkestrava\nelsewhere\n"));  // of a game long gone
+        QVERIFY(writeBytes(QFile::decodeName(lock), staleLock));
         if (!sticky)
             QCOMPARE(chown(lock.constData(), 65534, 65534), 0);
     }
@@ -804,7 +813,7 @@ void HighScoreFaultsTest::nothingBesideTheRankingCanStopAnEntry()
     if (beside == QLatin1String("pipe") || swapDuringWait)
         QCOMPARE(fileKindAt(QFile::decodeName(lock)), mode_t(S_IFIFO));
     else
-        QCOMPARE(fileBytes(QFile::decodeName(lock)), QByteArray("99999\nkestrava\nelsewhere\n"));
+        QCOMPARE(fileBytes(QFile::decodeName(lock)), staleLock);
     if (beside == QLatin1String("stale+pipe"))
         QCOMPARE(fileKindAt(QFile::decodeName(rmlock)), mode_t(S_IFIFO));
     if (beside == QLatin1String("stale+zero"))
