@@ -41,7 +41,7 @@ if [ "$(id -u)" -eq 0 ]; then chown -h nobody "$rank.lock" "$rank.lock.rmlock"; 
 
 # A game that reads /dev/zero without end runs out of room, not the machine
 # (the address sanitizer needs its own vast room, and gets it).
-if ! ldd "$exe" | grep -q libasan; then ulimit -v 4000000; fi
+if ! grep -qa __asan_init "$exe"; then ulimit -v 4000000; fi
 
 # play HITS NAME: a game of HITS hits and ten misses, entered under NAME.
 play() {
