@@ -630,10 +630,10 @@ void HighScoreFaultsTest::onlyTheGamesOwnLeftoversAreRemoved()
     else
         enter(61);
     QVERIFY(messages().isEmpty());
-    for (const QString &name : leftovers)
-        QVERIFY2(!QFile::exists(m_fixture->dir.filePath(name)), qPrintable(name));
     for (const QString &name : players)
         QVERIFY2(fileBytes(m_fixture->dir.filePath(name)) == ranking() + name.toUtf8(), qPrintable(name));
+    for (const QString &name : leftovers)
+        QVERIFY2(!QFile::exists(m_fixture->dir.filePath(name)), qPrintable(name));
     QCOMPARE(fileKindAt(pipe), mode_t(S_IFIFO));
     const QStringList left = QDir(m_fixture->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     QCOMPARE(left.size(), kept.size() + 2);  // and the pipe and the ranking
