@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.kestrava.Coach"));
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size));
+        icon.addFile(QStringLiteral(":/icons/kestrava-coach-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
     QCommandLineParser parser;
