@@ -27,7 +27,7 @@ packages=(
 # with its own message bus, the desktop-entry and AppStream validators,
 # clang with its libFuzzer and sanitizer runtimes, and a Wayland compositor
 # (weston, run on the private X server) for the game on a native Wayland
-# session, with xset to read that server's Num Lock.
+# session, with xset to read that server's Num Lock, and a window manager.
 if [ "${1:-}" = "--tests" ]; then
   shift
   packages+=(
@@ -37,6 +37,7 @@ if [ "${1:-}" = "--tests" ]; then
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
     weston x11-xserver-utils
+    openbox  # a window manager's frames around the coach beside the game
     at-spi2-core python3-pyatspi  # the accessibility bus, and reading the game's tree off it
   )
   # The Debian package is built, checked and unpacked by a test, and the
