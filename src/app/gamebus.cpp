@@ -25,9 +25,11 @@ bool sessionBusConfigured()
 
 }  // namespace
 
-GameBus::GameBus(GameEvents &events, QWidget &window) : QObject(&window), m_window(window)
+GameBus::GameBus(GameEvents &events, QObject *parent) : QObject(parent)
 {
     connect(&events, &GameEvents::courseSetUp, this, [this](int course, int level) {
+        m_course = course;
+        m_level = level;
         emit CourseSetUp(timestamp(), course, level);
     });
     connect(&events, &GameEvents::gameStarted, this, [this](int course, int level, int interval) {
@@ -49,30 +51,27 @@ GameBus::GameBus(GameEvents &events, QWidget &window) : QObject(&window), m_wind
     });
 }
 
-GameBus *GameBus::publish(GameEvents &events, QWidget &window)
+bool GameBus::publish(QWidget &window)
 {
     if (!sessionBusConfigured())
-        return nullptr;
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return nullptr;
+        return false;
+    m_window = &window;
     // The object is there before the name is taken: a program that sees the
     // name appear calls the game at once, and the bus thread answers it
-    // before this thread has run another line. A second game on the same desktop stays off
-    // the bus: the coach follows the one that has the name.
-    auto *adaptor = new GameBus(events, window);
-    if (!bus.registerObject(kPath, adaptor,
+    // before this thread has run another line. A second game on the same
+    // desktop stays off the bus: the coach follows the one that has the name.
+    if (!bus.registerObject(kPath, this,
                             QDBusConnection::ExportScriptableSignals
-                                | QDBusConnection::ExportScriptableSlots)) {
-        delete adaptor;
-        return nullptr;
-    }
+                                | QDBusConnection::ExportScriptableSlots))
+        return false;
     if (!bus.registerService(kService)) {
         bus.unregisterObject(kPath);
-        delete adaptor;
-        return nullptr;
+        return false;
     }
-    return adaptor;
+    return true;
 }
 
 qulonglong GameBus::timestamp()
@@ -84,5 +83,11 @@ qulonglong GameBus::timestamp()
 
 QRect GameBus::WindowGeometry() const
 {
-    return m_window.frameGeometry();
+    return m_window ? m_window->frameGeometry() : QRect();
+}
+
+int GameBus::CurrentCourse(int &level) const
+{
+    level = m_level;
+    return m_course;
 }

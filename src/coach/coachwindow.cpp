@@ -64,6 +64,7 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     connect(&listener, &GameListener::gameEnded, this,
             [this](qulonglong, int score, int misses, const QString &end) { onGameEnded(score, misses, end); });
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
+    connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
 
     setBoard(board);
     m_guide->showBoard(m_board, m_course);

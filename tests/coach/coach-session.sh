@@ -109,8 +109,10 @@ games="$("$report" "$database" | grep '^game ')"
   || e2e_fail "the database holds: $games"
 [ "$("$report" "$database" | grep -cE '^miss [0-9]+ 27 9$')" -eq 3 ] || e2e_fail "the misses are: $("$report" "$database" | grep '^miss ')"
 
-# A new run of the coach shows them: the chart of the ten-key course's games.
+# A new run of the coach asks the game for its course (the ten-key course,
+# chosen last) and shows the games kept, the chart of that course's game.
 start_coach --keyboard us --no-game
+wait_coach 'coach: course 3 level 1$' 1
 xdotool windowfocus --sync "$CW" 2>/dev/null || true
 xdotool key alt+2
 sleep 0.5
