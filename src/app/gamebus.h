@@ -4,8 +4,12 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRect>
+#include <QThread>
 
+#include <functional>
+#include <memory>
+
+class GameBusInterface;
 class QWidget;
 
 // The game's events on the session bus: the game owns the name
@@ -17,12 +21,12 @@ class QWidget;
 class GameBus : public QObject
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kestrava.Game1")
 
 public:
     // Follows the game's events from now on, off the bus: made before the
     // window, it knows the course and level the game starts in.
     explicit GameBus(GameEvents &events, QObject *parent = nullptr);
+    ~GameBus() override;
 
     // Puts the game on the session bus when there is one and the name is
     // free, answering for `window`; false otherwise, and then nothing about
@@ -32,26 +36,18 @@ public:
     // Microseconds of the monotonic clock, the time base of every signal.
     static qulonglong timestamp();
 
-public slots:
-    // Where the game's window is on the screen, frame included: the coach
-    // places itself beside it.
-    Q_SCRIPTABLE QRect WindowGeometry() const;
-    // The course and level the game is in now (the return value is the
-    // course): a program that joins the game between two set-ups starts
-    // from them.
-    Q_SCRIPTABLE int CurrentCourse(int &level) const;
-
-signals:
-    Q_SCRIPTABLE void CourseSetUp(qulonglong timestamp, int course, int level);
-    Q_SCRIPTABLE void GameStarted(qulonglong timestamp, int course, int level, int interval);
-    Q_SCRIPTABLE void CharacterFell(qulonglong timestamp, uchar character, int column);
-    Q_SCRIPTABLE void KeyJudged(qulonglong timestamp, int code, uchar falling, const QString &verdict);
-    Q_SCRIPTABLE void CharacterLanded(qulonglong timestamp, int tick);
-    Q_SCRIPTABLE void GameEnded(qulonglong timestamp, int score, int misses, const QString &end);
-    Q_SCRIPTABLE void RankingEntryMade(qulonglong timestamp, const QString &file, int rank);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Emits one of the interface's signals on its thread.
+    void relay(const std::function<void(GameBusInterface *)> &emitSignal);
+    void stopAnswering();
+
     QPointer<QWidget> m_window;
     int m_course = 0;
     int m_level = 0;
+    // On the bus: the object callers reach, answering on its own thread.
+    std::unique_ptr<GameBusInterface> m_interface;
+    QThread m_answers;
 };

@@ -21,6 +21,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QLoggingCategory>
@@ -220,6 +221,7 @@ private slots:
     void secondGameStaysOffTheBus();
     void gameAnswersAsSoonAsItsNameIsSeen();
     void gameTellsItsCourseAndLevelWhenAsked();
+    void floodIsAnsweredWhileTheWindowIsBusy();
     void documentedInterfaceIsTheOneOnTheBus();
     void landedGameArrivesInOrderWithItsValues();
     void tenthMissEndsTheGameOnTheBus();
@@ -397,6 +399,43 @@ void GameWiringTest::gameTellsItsCourseAndLevelWhenAsked()
     QCOMPARE(ask(), QStringLiteral("2 3"));
     QVERIFY(window.gameRunning);
     QCOMPARE(window.currentCourse, COURSE_K);
+}
+
+void GameWiringTest::floodIsAnsweredWhileTheWindowIsBusy()
+{
+    // A caller floods the game with questions while the window's thread is
+    // busy (a lock wait, a slow disk): they are answered as they come, so
+    // none waits in the game's memory for the window to be free.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    GameBus adaptor(w->events);
+    QVERIFY(adaptor.publish(*w));
+    // QtDBus holds back delivery on a bus first reached from this thread
+    // until its event loop runs once, as the game's does right after.
+    QTest::qWait(50);
+    constexpr int kCalls = 20'000;
+    std::atomic<bool> lastAnswered{false};
+    QThread *flooder = QThread::create([this, &lastAnswered] {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("flooder"));
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("WindowGeometry"));
+        for (int i = 0; i < kCalls; ++i)
+            bus.send(call);
+        // The game answers in order: this one comes after all the others.
+        lastAnswered = bus.call(call, QDBus::Block, 25'000).type() == QDBusMessage::ReplyMessage;
+    });
+    flooder->start();
+    // Busy, as a wait on a lock would be: no event of this thread runs.
+    QElapsedTimer busy;
+    busy.start();
+    while (!flooder->isFinished() && busy.elapsed() < 20'000)
+        QThread::msleep(10);
+    const bool finishedWhileBusy = flooder->isFinished();
+    flooder->wait();
+    delete flooder;
+    QDBusConnection::disconnectFromBus(QStringLiteral("flooder"));
+    QVERIFY2(finishedWhileBusy, "the calls waited for the window's thread");
+    QVERIFY(lastAnswered);
 }
 
 void GameWiringTest::documentedInterfaceIsTheOneOnTheBus()
