@@ -155,6 +155,12 @@ QByteArray waveCutTo(const QByteArray &wave, std::chrono::nanoseconds longest, Q
     case IeeeFloat:
     case ALaw:
     case MuLaw:
+        // A frame is its samples side by side. SDL 2.26 takes a smaller block
+        // size too, counts frames by it and expands each to a whole frame of
+        // 32-bit samples: 24-bit samples in 255 channels with 3-byte blocks
+        // decode from 1 MB to 356 MB, filled with whatever memory held.
+        if (quint32(blockAlign) * 8 != quint32(channels) * bitsPerSample)
+            return refused(why, "its block size is not its channels times its sample size");
         break;
     case MsAdpcm:
     case ImaAdpcm:

@@ -195,6 +195,10 @@ void WaveCutTest::waveWhoseLengthCannotBeToldIsRefused_data()
     QTest::newRow("65535 channels at 4294967295 Hz and 65535 bits")
         << riff(chunk("fmt ", formatBody(1, 65535, 4294967295u, 65535, 65535))
                 + chunk("data", QByteArray(64, 'd')));
+    // The decoder would count frames by the block and expand each to 96
+    // channels of 32 bits, from memory the data does not hold.
+    QTest::newRow("24-bit samples in 96 channels with 6-byte blocks")
+        << riff(chunk("fmt ", formatBody(1, 96, 48000, 6, 24)) + chunk("data", QByteArray(600, 'd')));
     // Five seconds at 1 Hz are 5 frames, and a block holds 505.
     QTest::newRow("IMA ADPCM at 1 Hz: not one block within five seconds")
         << riff(chunk("fmt ", imaFormatBody(1)) + chunk("data", QByteArray(256, 'a')));
