@@ -124,6 +124,7 @@ private slots:
     void hungServerEndsTheWaitSoonAfterTheSoundsLength();
     void soundLongerThanTheLongestWaitIsCutThere_data();
     void soundLongerThanTheLongestWaitIsCutThere();
+    void environmentDoesNotChangeHowWavesAreRead();
 
 private:
     struct Played
@@ -455,6 +456,30 @@ void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere()
              qPrintable(QStringLiteral("the sound held the game %1 ms").arg(played.waitedMs)));
     if (audible)
         QVERIFY2(played.heardAbout(4900, 100 + kHeardLengthToleranceMs), qPrintable(played.heardText(5000)));
+}
+
+// SDL reads its wave settings from the environment too: there, a strict
+// reading of fact chunks would refuse every ADPCM wave without one.
+void SoundPlaybackTest::environmentDoesNotChangeHowWavesAreRead()
+{
+    m_server.becomeDefaultForThisProcess();
+    const QString file = wavePath(QStringLiteral("ADPCM.WAV"));
+    QVERIFY(writeBytes(file, waveOf(formatOf(0x11, 1, 8000, 256, 4, QByteArray("\x02\0\xf9\x01", 4)),
+                                    QByteArray(16 * 256, '\x11'))));
+    qputenv("SDL_WAVE_FACT_CHUNK", "strict");
+    qputenv("SDL_WAVE_TRUNCATION", "verystrict");
+    qputenv("SDL_WAVE_RIFF_CHUNK_SIZE", "force");
+    SdlSound sound;
+    sound.prepare({file});
+    qunsetenv("SDL_WAVE_FACT_CHUNK");
+    qunsetenv("SDL_WAVE_TRUNCATION");
+    qunsetenv("SDL_WAVE_RIFF_CHUNK_SIZE");
+
+    QVERIFY(sound.deviceOpen());
+    // 16 blocks of 505 samples at 8 kHz.
+    const std::optional<std::chrono::nanoseconds> held = sound.heldLength(file);
+    QVERIFY2(held, "the wave gives the default sound");
+    QCOMPARE(std::chrono::duration_cast<std::chrono::milliseconds>(*held).count(), 16 * 505 / 8);
 }
 
 QTEST_GUILESS_MAIN(SoundPlaybackTest)
