@@ -12,15 +12,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Qt 6 Widgets and Test with its Japanese translations (the buttons of the
 # standard dialogs), the fonts the window draws with (a Japanese face for kana
 # and kanji, a serif face for the Latin captions, a face with the replacement
-# mark), the headers of SDL2_mixer (loaded when sound is switched on), the
-# desktop's bell as the default sound, and the X test extension the held-keys
-# test is built with.
+# mark), the headers of SDL2 (loaded when sound is switched on), and the X
+# test extension the held-keys test is built with.
 packages=(
   g++ cmake make pkg-config
   libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation fonts-dejavu-core
-  libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
+  libsdl2-dev libxtst-dev
   libqt6sql6-sqlite  # the coach keeps every game in SQLite through Qt SQL
 )
 # With --tests, also what the tests run on: a private X server and the tools
