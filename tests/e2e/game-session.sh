@@ -53,7 +53,7 @@ game_menu() {
 
 # wait_dialog TITLE [SECONDS]: prints the id of the visible window titled TITLE.
 wait_dialog() {
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+  wait_window "$1" "${2:-10}"
 }
 
 # window_painted ID: the window shows more than one flat colour. A box is
@@ -93,7 +93,7 @@ answer_dialog() {
   sleep 0.2
   xdotool "$@"
   for i in $(seq 1 100); do
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || { focus_game; return 0; }
+    window_gone "$title" && { focus_game; return 0; }
     sleep 0.05
   done
   e2e_fail "the window titled $title did not close"
@@ -112,7 +112,7 @@ enter_file_name() {
   xdotool type --delay 20 "$2"
   for i in $(seq 1 6); do
     sleep 0.5
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || { focus_game; return 0; }
+    window_gone "$1" && { focus_game; return 0; }
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     xdotool key Return
   done
