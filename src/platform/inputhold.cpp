@@ -5,14 +5,18 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcInput, "kestrava.input", QtWarningMsg)
 
 // The player's input held by every hold of the program, in the order it came.
 // One queue for all holds: a key typed during the falling character's wait
@@ -58,10 +62,18 @@ public:
         // once: the outer delivery takes what queued meanwhile.
         if (m_holds > 0 || m_delivering)
             return;
+        if (m_dropped > 0) {
+            qCWarning(lcInput, "%lld input events came during a wait beyond the %d it holds: dropped",
+                      m_dropped, int(InputHold::kMostHeld));
+            m_dropped = 0;
+        }
         while (!m_events.empty() && m_holds == 0) {
             Held next = std::move(m_events.front());
             m_events.pop_front();
-            if (!next.receiver)
+            // A key handed on may start a wait, and a close request that came
+            // meanwhile closes the window during it: what was typed for a
+            // window that has gone is nobody's.
+            if (!stillOpen(next.receiver))
                 continue;
             m_delivering = next.event.get();
             QCoreApplication::sendEvent(next.receiver, next.event.get());
@@ -69,7 +81,11 @@ public:
         }
     }
 
-    void discard() { m_events.clear(); }
+    void discard()
+    {
+        m_events.clear();
+        m_dropped = 0;
+    }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -80,7 +96,7 @@ protected:
             return true;
         if (!isPlayerInput(receiver, event))
             return false;
-        m_events.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        hold(receiver, event);
         return true;
     }
 
@@ -91,6 +107,31 @@ private:
         std::unique_ptr<QEvent> event;
     };
 
+    void hold(QObject *receiver, QEvent *event)
+    {
+        // Only where the pointer ended up matters of a run of moves: the
+        // mouse moved during a wait takes one place, not one per motion.
+        if (event->type() == QEvent::MouseMove && !m_events.empty()
+            && m_events.back().event->type() == QEvent::MouseMove
+            && m_events.back().receiver == receiver) {
+            m_events.back().event.reset(event->clone());
+            return;
+        }
+        if (m_events.size() >= std::size_t(InputHold::kMostHeld)) {
+            ++m_dropped;
+            return;
+        }
+        m_events.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    }
+
+    static bool stillOpen(const QPointer<QObject> &receiver)
+    {
+        if (!receiver)
+            return false;
+        const auto *window = qobject_cast<const QWindow *>(receiver.data());
+        return !window || window->isVisible();
+    }
+
     // Input is held during a wait, and also after it until what was held
     // has been delivered, so that nothing typed later overtakes it.
     bool holding() const { return m_holds > 0 || (!m_delivering && !m_events.empty()); }
@@ -99,6 +140,7 @@ private:
     bool m_deliveryPosted = false;
     QEvent *m_delivering = nullptr;
     std::deque<Held> m_events;
+    long long m_dropped = 0;  // beyond kMostHeld since the last delivery
 };
 
 }  // namespace
