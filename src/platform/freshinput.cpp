@@ -48,18 +48,27 @@ bool FreshInputOnly::boxShown()
 bool FreshInputOnly::keyIsTheBoxs(const QKeyEvent &key)
 {
     const quint32 identity = keyIdentity(key);
+    // The X server repeats a held key as a release and a press with the same
+    // time; Qt marks them as repeats only when it sees both at once.
+    const bool repeats = key.isAutoRepeat()
+        || (identity == m_droppedReleaseKey && key.timestamp() == m_droppedReleaseTime);
     switch (key.type()) {
     case QEvent::ShortcutOverride:
-        return !key.isAutoRepeat() || m_down.contains(identity);
+        return !repeats || m_down.contains(identity);
     case QEvent::KeyPress:
-        if (key.isAutoRepeat())
+        if (repeats)
             return m_down.contains(identity);
         m_down.insert(identity);
         return true;
     case QEvent::KeyRelease:
-        // Repeating keys come as release and press pairs on some systems:
-        // only the last release ends the key.
-        return key.isAutoRepeat() ? m_down.contains(identity) : m_down.remove(identity);
+        // Only the last release ends a repeating key. Qt's buttons act on a
+        // release only after their own press, which the box never had for a
+        // key that went down before it; the release is dropped all the same.
+        if (key.isAutoRepeat() ? m_down.contains(identity) : m_down.remove(identity))
+            return true;
+        m_droppedReleaseKey = identity;
+        m_droppedReleaseTime = key.timestamp();
+        return false;
     default:
         return true;
     }

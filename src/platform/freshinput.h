@@ -40,4 +40,8 @@ private:
     QElapsedTimer m_since;    // since the box was made
     qint64 m_shownAtMs = -1;  // on m_since's clock
     QSet<quint32> m_down;     // keys that went down once the box took keys
+    // The last release dropped, of a key that went down before: a repeat of
+    // that key comes as a release and a press at the same moment.
+    quint32 m_droppedReleaseKey = 0;
+    quint64 m_droppedReleaseTime = 0;
 };

@@ -317,12 +317,16 @@ void BoxKeysTest::aKeyHeldDownFromBeforeTheMessageDoesNotAnswerIt()
     Watch watch(m_window);
     keyThroughX(XK_Return, true);
     const auto letGo = qScopeGuard([] { keyThroughX(XK_Return, false); });
+    // Every press of the key while it is held down is a repeat, however Qt
+    // marks it.
     struct RepeatCounter : QObject
     {
+        bool counting = false;
         int repeats = 0;
-        bool eventFilter(QObject *, QEvent *event) override
+        bool eventFilter(QObject *receiver, QEvent *event) override
         {
-            repeats += event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->isAutoRepeat();
+            repeats += counting && event->type() == QEvent::KeyPress && event->spontaneous()
+                && receiver->isWindowType();
             return false;
         }
     } counter;
@@ -332,9 +336,11 @@ void BoxKeysTest::aKeyHeldDownFromBeforeTheMessageDoesNotAnswerIt()
         // The key now repeats into the box. Installed after the box's own
         // filter, the counter is asked first and sees what the box drops.
         focusThroughX(watch.box->winId());
+        counter.counting = true;
         qApp->installEventFilter(&counter);
         QTimer::singleShot(1500, &watch, [&] {
             openAfterTheRepeats = watch.box && watch.box->isVisible();
+            counter.counting = false;
             keyThroughX(XK_Return, false);
         });
         QTimer::singleShot(2100, &watch, [] { typeThroughX("\r"); });
