@@ -1,7 +1,9 @@
 #include "platform/inputhold.h"
 
 #include "platform/playerinput.h"
+#include "platform/releasememory.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -22,10 +24,11 @@ Q_LOGGING_CATEGORY(lcInput, "kestrava.input", QtWarningMsg)
 // One queue for all holds: a key typed during the falling character's wait
 // and one typed during the hit sound that follows are judged in the order
 // they were typed.
-class HeldInput : public QObject
+class HeldInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
     using QObject::QObject;
+    ~HeldInput() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     static HeldInput &instance()
     {
@@ -35,6 +38,7 @@ public:
         if (!held) {
             held = new HeldInput(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(held);
+            QCoreApplication::instance()->installNativeEventFilter(held);
         }
         return *held;
     }
@@ -66,6 +70,9 @@ public:
             qCWarning(lcInput, "%lld input events came during a wait beyond the %d it holds: dropped",
                       m_dropped, int(InputHold::kMostHeld));
             m_dropped = 0;
+            // The window system's own queues took the flood in before it
+            // was dropped; the allocator would keep their pages for good.
+            const ReleaseFreedMemory release;
         }
         while (!m_events.empty() && m_holds == 0) {
             Held next = std::move(m_events.front());
@@ -79,12 +86,36 @@ public:
             QCoreApplication::sendEvent(next.receiver, next.event.get());
             m_delivering = nullptr;
         }
+        if (m_events.empty())
+            m_keysFromX = 0;
     }
 
     void discard()
     {
         m_events.clear();
         m_dropped = 0;
+        m_keysFromX = 0;
+    }
+
+    // Keys from the X server beyond what a hold takes are dropped as they
+    // come, before Qt makes events of them: Qt turns all the keys waiting on
+    // the connection into events at once, and a flood would be in memory
+    // twice over before the first of it reached the hold. Every X event
+    // begins with its type, and 2 and 3 are a key going down and up, on
+    // every server.
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (!holding() || type != "xcb_generic_event_t")
+            return false;
+        const int xEventType = *static_cast<const unsigned char *>(message) & 0x7f;
+        if (xEventType != 2 && xEventType != 3)
+            return false;
+        if (m_keysFromX < InputHold::kMostHeld) {
+            ++m_keysFromX;
+            return false;
+        }
+        ++m_dropped;
+        return true;
     }
 
 protected:
@@ -117,12 +148,14 @@ private:
             m_events.back().event.reset(event->clone());
             return;
         }
-        if (m_events.size() >= std::size_t(InputHold::kMostHeld)) {
+        if (full()) {
             ++m_dropped;
             return;
         }
         m_events.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
     }
+
+    bool full() const { return m_events.size() >= std::size_t(InputHold::kMostHeld); }
 
     static bool stillOpen(const QPointer<QObject> &receiver)
     {
@@ -141,6 +174,7 @@ private:
     QEvent *m_delivering = nullptr;
     std::deque<Held> m_events;
     long long m_dropped = 0;  // beyond kMostHeld since the last delivery
+    int m_keysFromX = 0;      // let in since the held input was last delivered
 };
 
 }  // namespace

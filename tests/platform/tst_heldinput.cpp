@@ -5,6 +5,7 @@
 
 #include "platform/inputhold.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ public:
     QString typed;
     QString typedDuringHold;
     QString typedOnceClosed;
+    int wheelTurns = 0;
     int paintsDuringHold = 0;
     bool holding = false;
     std::function<void()> onKey;  // runs after each key is noted
@@ -43,6 +45,7 @@ protected:
         if (onKey)
             onKey();
     }
+    void wheelEvent(QWheelEvent *) override { ++wheelTurns; }
     void paintEvent(QPaintEvent *) override
     {
         if (holding)
@@ -50,30 +53,60 @@ protected:
     }
 };
 
-// Counts the key presses that reach the program, before any wait holds them,
-// and says when the last of those a test typed has come.
-class ArrivingKeys : public QObject
+// Counts what the X server sends the program of the test's flood, before any
+// wait holds or drops it (keys are counted as they come off the connection,
+// wheel turns as Qt makes them events), and says when the last of it came.
+class Arriving : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    ArrivingKeys(int expected, std::function<void()> allCame)
-        : m_expected(expected), m_allCame(std::move(allCame))
+    enum Kind { Keys, WheelTurns };
+    Arriving(Kind kind, int expected, std::function<void()> allCame)
+        : m_kind(kind), m_expected(expected), m_allCame(std::move(allCame))
     {
-        // Asked before the waits' own filter, which is made with the first wait.
+        // Asked before the waits' own filters, which are made with the first wait.
         InputHold::discardHeld();
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
     }
-    ~ArrivingKeys() override { qApp->removeEventFilter(this); }
+    ~Arriving() override
+    {
+        qApp->removeNativeEventFilter(this);
+        qApp->removeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const int keyPress = 2;
+        if (m_kind == Keys && type == "xcb_generic_event_t"
+            && (*static_cast<const unsigned char *>(message) & 0x7f) == keyPress)
+            came();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && event->spontaneous() && receiver->isWindowType()
-            && ++m_came == m_expected)
-            m_allCame();
+        if (!event->spontaneous() || !receiver->isWindowType())
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            ++keysMadeEvents;
+        if (m_kind == WheelTurns && event->type() == QEvent::Wheel)
+            came();
         return false;
     }
 
 private:
+    void came()
+    {
+        if (++m_came == m_expected)
+            m_allCame();
+    }
+
+public:
+    int keysMadeEvents = 0;  // key presses Qt made events of
+
+private:
+    Kind m_kind;
     int m_expected;
     int m_came = 0;
     std::function<void()> m_allCame;
@@ -106,7 +139,8 @@ class HeldInputTest : public QObject
 private slots:
     void initTestCase();
     void keysTypedDuringAHoldArriveAfterItInOrder();
-    void aFloodOfKeysDuringAHoldIsCutToWhatAWaitHolds();
+    void aFloodDuringAHoldIsCutToWhatAWaitHolds_data();
+    void aFloodDuringAHoldIsCutToWhatAWaitHolds();
     void aReleaseThatComesAsAHoldEndsLeavesTheNextHoldAlone();
     void closeRequestDuringTheDeliveryOfHeldKeysDropsTheRest();
     void closeRequestDuringAHoldEndsTheProgram();
@@ -141,18 +175,39 @@ void HeldInputTest::keysTypedDuringAHoldArriveAfterItInOrder()
     QVERIFY(window.paintsDuringHold > 0);
 }
 
-// Far more keys than anyone types in the longest wait (a key stuck and
-// repeating, a program typing): the wait holds its bound's worth, the first
-// ones, in order, and drops the rest with a word in the log; what it keeps
-// in memory does not grow with the flood.
-void HeldInputTest::aFloodOfKeysDuringAHoldIsCutToWhatAWaitHolds()
+void HeldInputTest::aFloodDuringAHoldIsCutToWhatAWaitHolds_data()
 {
+    QTest::addColumn<int>("kind");
+    // Held as a press and a release each; dropped as they come off the X
+    // connection once a hold has taken its share.
+    QTest::newRow("keys") << int(Arriving::Keys);
+    // Events of Qt's own making (XInput): held one each, dropped once the
+    // hold is full.
+    QTest::newRow("wheel turns") << int(Arriving::WheelTurns);
+}
+
+// Far more input than anyone makes in the longest wait (a key stuck and
+// repeating, a program typing, a free-spinning wheel): the wait holds its
+// bound's worth, the first of it, in order, and drops the rest with a word in
+// the log; what it keeps does not grow with the flood.
+void HeldInputTest::aFloodDuringAHoldIsCutToWhatAWaitHolds()
+{
+    QFETCH(int, kind);
     Recorder window;
     showFocused(window);
-    const QByteArray flood = letters(4 * InputHold::kMostHeld);
+    // The pointer's move onto the window comes before the wait.
+    pointerOnThroughX(window.winId());
+    QTest::qWait(100);
+    const int floodSize = 4 * InputHold::kMostHeld;
+    const QByteArray flood = letters(floodSize);
     InputHold hold;
-    const ArrivingKeys arriving(flood.size(), [&hold] { hold.release(); });
-    QTimer::singleShot(50, &window, [&flood] { typeThroughX(flood.constData()); });
+    const Arriving arriving(Arriving::Kind(kind), floodSize, [&hold] { hold.release(); });
+    QTimer::singleShot(50, &window, [&] {
+        if (kind == Arriving::Keys)
+            typeThroughX(flood.constData());
+        else
+            turnWheelThroughX(floodSize);
+    });
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^\\d+ input events came during a wait beyond the %1 it holds: dropped$")
                                                 .arg(InputHold::kMostHeld)));
@@ -162,14 +217,21 @@ void HeldInputTest::aFloodOfKeysDuringAHoldIsCutToWhatAWaitHolds()
     QVERIFY2(hold.hold(InputHold::kLongest), "the flood did not come within the longest wait");
     window.holding = false;
 
-    // Each key held is a press and a release.
-    const int held = InputHold::kMostHeld / 2;
-    QTRY_COMPARE(window.typed.size(), held);
-    QCOMPARE(window.typed, QString::fromLatin1(flood.left(held)));
+    const auto delivered = [&window, kind] {
+        return kind == Arriving::Keys ? int(window.typed.size()) : window.wheelTurns;
+    };
+    const int held = kind == Arriving::Keys ? InputHold::kMostHeld / 2 : InputHold::kMostHeld;
+    QTRY_COMPARE(delivered(), held);
+    if (kind == Arriving::Keys) {
+        QCOMPARE(window.typed, QString::fromLatin1(flood.left(held)));
+        // The rest never became events: the flood took no memory beyond
+        // the X connection's own.
+        QCOMPARE(arriving.keysMadeEvents, held);
+    }
     QCOMPARE(window.typedDuringHold, QString());
     // Nothing of the flood is left over for later.
     QTest::qWait(200);
-    QCOMPARE(window.typed.size(), held);
+    QCOMPARE(delivered(), held);
 }
 
 // A release that comes just as a hold ends on its bound (a sound that ends
@@ -220,7 +282,7 @@ void HeldInputTest::closeRequestDuringTheDeliveryOfHeldKeysDropsTheRest()
         sound.hold(milliseconds(500));
     };
     InputHold hold;
-    const ArrivingKeys arriving(typed.size(), [&hold] { hold.release(); });
+    const Arriving arriving(Arriving::Keys, typed.size(), [&hold] { hold.release(); });
     QTimer::singleShot(0, &window, [&] {
         QTimer::singleShot(50, &window, [&typed] { typeThroughX(typed.constData()); });
         hold.arm();

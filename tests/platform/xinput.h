@@ -76,6 +76,30 @@ inline void remapThroughX(WId window)
     XCloseDisplay(display);
 }
 
+// Puts the pointer on a window, through the X server.
+inline void pointerOnThroughX(WId window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XWarpPointer(display, None, Window(window), 0, 0, 0, 0, 10, 10);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Turns the wheel `clicks` times, towards the player, through the X server.
+inline void turnWheelThroughX(int clicks)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const unsigned wheelDown = 5;
+    for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(display, wheelDown, True, 0);
+        XTestFakeButtonEvent(display, wheelDown, False, 0);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 // Asks a window to close as a window manager does when its close button is
 // pressed: a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind.
 inline void requestCloseThroughX(WId window)
