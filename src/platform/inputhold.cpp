@@ -43,7 +43,12 @@ public:
         return *held;
     }
 
-    void beginHold() { ++m_holds; }
+    void beginHold()
+    {
+        // A wait that finds nothing held starts a share of its own.
+        if (m_holds++ == 0 && m_events.empty())
+            m_keysFromX = 0;
+    }
 
     void endHold()
     {
