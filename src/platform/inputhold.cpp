@@ -27,8 +27,8 @@ Q_LOGGING_CATEGORY(lcInput, "kestrava.input", QtWarningMsg)
 class HeldInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
+    // A native filter takes itself off the event dispatcher when it goes.
     using QObject::QObject;
-    ~HeldInput() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     static HeldInput &instance()
     {
