@@ -27,7 +27,6 @@ Q_LOGGING_CATEGORY(lcInput, "kestrava.input", QtWarningMsg)
 class HeldInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    // A native filter takes itself off the event dispatcher when it goes.
     using QObject::QObject;
 
     static HeldInput &instance()
@@ -38,6 +37,7 @@ public:
         if (!held) {
             held = new HeldInput(QCoreApplication::instance());
             QCoreApplication::instance()->installEventFilter(held);
+            // Taken off the event dispatcher again by its own destructor.
             QCoreApplication::instance()->installNativeEventFilter(held);
         }
         return *held;

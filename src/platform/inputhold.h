@@ -48,9 +48,9 @@ public:
     // Hands the input held so far to where it was going, in the order it
     // came; input that comes meanwhile queues behind it. Input for a window
     // closed meanwhile (a close request during a wait a key started) is
-    // dropped, so the program ends as promptly as the close asks. Called by itself
-    // right after every hold that held something; call it earlier to have
-    // the held keys judged before whatever the caller does next.
+    // dropped, so the program ends as promptly as the close asks. Called by
+    // itself right after every hold that held something; call it earlier to
+    // have the held keys judged before whatever the caller does next.
     static void deliverHeld();
 
     // Forgets the held input: keys typed before a box appeared are not its answer.
