@@ -82,7 +82,9 @@ open_by_menu() {
   e2e_fail "alt+$1 did not open the window titled $title"
 }
 
-# answer_dialog TITLE KEYS...: waits for the window, gives it the keyboard and types.
+# answer_dialog TITLE KEYS...: waits for the window, gives it the keyboard and
+# types. A box takes no keys in its first moments on screen (they were typed
+# before the player could read it): the keys come half a second after it is drawn.
 answer_dialog() {
   local title="$1" id
   shift
@@ -90,7 +92,7 @@ answer_dialog() {
   [ -n "$id" ] || e2e_fail "no window titled $title appeared"
   wait_painted "$id"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
-  sleep 0.2
+  sleep 0.5
   xdotool "$@"
   for i in $(seq 1 100); do
     window_gone "$title" && { focus_game; return 0; }
