@@ -1,7 +1,8 @@
 // Whatever a key event carries (any text, scan code, Qt key, Shift and keypad
 // state) in any course, typedCodes gives codes the judging can take: one per
 // typed character, each ASCII, a half-width kana byte or a double-byte
-// Shift-JIS code of that very character.
+// Shift-JIS code of that very character; for a key without text, nothing,
+// or the one code its place stands for.
 //
 // An input is read as (little-endian): bytes 0-1 the course (16-bit), byte 2
 // the modifiers (bit 0 Shift, bit 1 keypad), bytes 3-6 the scan code, bytes
@@ -88,6 +89,15 @@ bool isKanaByte(int code)
     return code >= 0xA1 && code <= 0xDF;
 }
 
+// Qt's names for keys that are no character: modifiers, function keys,
+// 半角/全角 and the like. Dead keys and keys without a symbol are characters
+// the layout has not typed yet.
+bool namesAFunctionKey(int qtKey)
+{
+    const bool dead = qtKey >= Qt::Key_Dead_Grave && qtKey <= Qt::Key_Dead_Longsolidusoverlay;
+    return qtKey >= Qt::Key_Escape && qtKey != Qt::Key_unknown && !dead;
+}
+
 // The code of one typed character. `byPosition`: the key's place on the JIS
 // kana layout may stand for the character (a Latin layout in the kana course).
 void checkCode(char32_t character, qint16 code, bool byPosition)
@@ -151,12 +161,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (characters.isEmpty()) {
         // A key that types nothing gives nothing, but for a keypad digit in
         // the ten-key course: its own digit, told by the scan code alone
-        // (Wayland sets no keypad modifier).
+        // (Wayland sets no keypad modifier); and for a dead key or a key
+        // without a symbol in the katakana course: the kana at its place.
         const int digit = keypadDigitAt(fuzzed.key.scanCode);
-        if (fuzzed.course == COURSE_T && digit)
+        const bool kanaPlace = fuzzed.course == COURSE_K && !fuzzed.key.keypad
+            && !namesAFunctionKey(fuzzed.key.key);
+        if (fuzzed.course == COURSE_T && digit) {
             FUZZ_CHECK(codes == QList<qint16>{qint16(digit)});
-        else
+        } else if (kanaPlace && fuzzed.key.scanCode >= kXKeycodeOffset) {
+            const quint8 placed =
+                kanaAtKeyPosition(int(fuzzed.key.scanCode - kXKeycodeOffset), fuzzed.key.shift);
+            FUZZ_CHECK(codes == (placed ? QList<qint16>{qint16(placed)} : QList<qint16>{}));
+        } else if (kanaPlace) {
+            // No scan code: the Qt key may still tell a place.
+            FUZZ_CHECK(codes.isEmpty() || (codes.size() == 1 && isKanaByte(codes.first())));
+        } else {
             FUZZ_CHECK(codes.isEmpty());
+        }
     } else {
         FUZZ_CHECK(codes.size() == characters.size());
         const char32_t first = characters.first();

@@ -130,9 +130,15 @@ QIcon GameStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *o
 {
     if (standardIcon == SP_ToolBarHorizontalExtensionButton && !option)
         return QIcon(new IconOnFirstUse(baseStyle(), standardIcon, widget));
-    if (standardIcon == SP_DialogOkButton)
-        return QIcon(new DialogButtonIcon(QStringLiteral("ok")));
-    if (standardIcon == SP_DialogCancelButton)
-        return QIcon(new DialogButtonIcon(QStringLiteral("cancel")));
+    if (standardIcon == SP_DialogOkButton) {
+        if (m_okIcon.isNull())
+            m_okIcon = QIcon(new DialogButtonIcon(QStringLiteral("ok")));
+        return m_okIcon;
+    }
+    if (standardIcon == SP_DialogCancelButton) {
+        if (m_cancelIcon.isNull())
+            m_cancelIcon = QIcon(new DialogButtonIcon(QStringLiteral("cancel")));
+        return m_cancelIcon;
+    }
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

@@ -16,4 +16,11 @@ public:
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    // Made the first time a box asks and handed to every box after it: Qt
+    // caches an icon's pictures under the icon's own key, so an icon made
+    // anew for each box would leave one more picture in the cache per box.
+    mutable QIcon m_okIcon;
+    mutable QIcon m_cancelIcon;
 };

@@ -22,6 +22,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -53,6 +56,40 @@ QByteArray x11PlatformPlugin()
                              + QStringLiteral("/platforms/libqxcb.so"));
 }
 
+const char kUsage[] =
+    "Usage: kestrava\n"
+    "The typing game Kestrava. It reads and writes its rankings (HSA_LV1.DAT ...)\n"
+    "and plays its sounds (SHOOT.WAV, CRASH.WAV) in the folder it is started in;\n"
+    "kestrava-launcher starts it in the player's own folder.\n"
+    "The game takes no options of its own: any other argument is left to Qt\n"
+    "(-platform and the like) or ignored, and the game starts as usual.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n";
+
+// The two questions every program answers, answered before anything needs a
+// display: the exit status when one was asked (the first one on the line),
+// nothing when the game is to start.
+std::optional<int> answerHelpOrVersion(int argc, char *argv[])
+{
+    const auto answer = [](const char *text) {
+        // A closed or full standard output is said, not passed over.
+        if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+            std::perror("kestrava: standard output");
+            return 1;
+        }
+        return 0;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0)
+            return answer(kUsage);
+        if (std::strcmp(arg, "--version") == 0)
+            return answer("kestrava " KESTRAVA_VERSION "\n");
+    }
+    return std::nullopt;
+}
+
 // Sets a variable Qt reads, unless the player set it already.
 void defaultEnvironment(const char *name, const char *value)
 {
@@ -64,6 +101,8 @@ void defaultEnvironment(const char *name, const char *value)
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = answerHelpOrVersion(argc, argv))
+        return *status;
     // Two of Qt's choices, made for this game; set before any thread starts,
     // as the environment is not thread-safe.
     // The play field sends a few small rectangles to the X server a second.

@@ -1,6 +1,8 @@
 #include "coach/coachwindow.h"
 
 #include "coach/coachlog.h"
+#include "coach/figures.h"
+#include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
 #include "coach/keyboardview.h"
@@ -15,20 +17,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
-
-QString courseAndLevel(int course, int level)
-{
-    const CourseInfo *c = courseInfo(qint16(course));
-    const LevelInfo *l = levelInfo(qint16(level));
-    return QStringLiteral("%1 %2").arg(c ? QString::fromUtf8(c->name) : QStringLiteral("?"),
-                                       l ? QString::fromUtf8(l->name) : QStringLiteral("?"));
-}
 
 // The most missed characters shown after a game.
 constexpr int MOST_MISSED_SHOWN = 5;
@@ -57,7 +52,10 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     connect(&listener, &GameListener::gameStarted, this,
             [this](qulonglong t, int course, int level, int) { onGameStarted(t, course, level); });
     connect(&listener, &GameListener::characterFell, this,
-            [this](qulonglong, int character, int) { onCharacterFell(character); });
+            [this](qulonglong t, int character, int) {
+                m_record.fell(t);
+                onCharacterFell(character);
+            });
     connect(&listener, &GameListener::keyJudged, this, &CoachWindow::onKeyJudged);
     connect(&listener, &GameListener::characterLanded, this,
             [this](qulonglong t, int) { m_record.landed(t); });
@@ -65,6 +63,8 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
             [this](qulonglong, int score, int misses, const QString &end) { onGameEnded(score, misses, end); });
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
     connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
+    if (m_history)
+        connect(m_history.get(), &History::changed, this, &CoachWindow::showHistory);
 
     setBoard(board);
     m_guide->showBoard(m_board, m_course);
@@ -143,12 +143,30 @@ QWidget *CoachWindow::createHistoryPage()
     m_historyNote->setWordWrap(true);
     m_historyNote->setVisible(false);
     layout->addWidget(m_historyNote);
+    // The player shares the page out among the chart, the list and the heat map.
+    auto *parts = new QSplitter(Qt::Vertical);
     m_chart = new ProgressChart;
-    layout->addWidget(m_chart, 3);
-    layout->addWidget(new QLabel(QStringLiteral("文字ごとのミス")));
+    m_gameList = new GameList;
+    connect(m_gameList, &GameList::gameSelected, m_chart, &ProgressChart::setSelected);
+    connect(m_chart, &ProgressChart::gameClicked, this, [this](int index) {
+        m_gameList->selectGame(index);
+        m_chart->setSelected(index);
+    });
+    auto *heat = new QWidget;
+    auto *heatLayout = new QVBoxLayout(heat);
+    heatLayout->setContentsMargins(0, 0, 0, 0);
+    heatLayout->addWidget(new QLabel(QStringLiteral("文字ごとのミスの数 (キーの色はその合計)")));
     m_heatMap = new KeyboardView;
     m_heatMap->setObjectName(QStringLiteral("heatMap"));
-    layout->addWidget(m_heatMap, 2);
+    heatLayout->addWidget(m_heatMap, 1);
+    parts->addWidget(m_chart);
+    parts->addWidget(m_gameList);
+    parts->addWidget(heat);
+    parts->setStretchFactor(0, 4);
+    parts->setStretchFactor(1, 4);
+    parts->setStretchFactor(2, 4);
+    parts->setChildrenCollapsible(false);
+    layout->addWidget(parts, 1);
     return page;
 }
 
@@ -214,21 +232,19 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
     if (!game)
         return;
     showSummary(*game);
-    if (m_history && m_history->error().isEmpty()) {
-        if (m_history->add(*game, QDateTime::currentDateTimeUtc()))
-            qCDebug(lcCoach, "kept game course %d level %d", game->course, game->level);
-    }
-    showHistory();
+    // A game the database does not take now is held and written later; the
+    // history tells the page either way.
+    if (m_history && m_history->add(*game, QDateTime::currentDateTimeUtc()))
+        qCDebug(lcCoach, "kept game course %d level %d", game->course, game->level);
 }
 
 void CoachWindow::showSummary(const GameSummary &game)
 {
-    QString text = QStringLiteral("%1　ヒット %2　ミス %3　正確さ %4 %　速さ %5 字/分")
+    QString text = QStringLiteral("%1　ヒット %2　ミス %3　正確さ %4　速さ %5")
                        .arg(courseAndLevel(game.course, game.level))
                        .arg(game.hits)
                        .arg(game.misses)
-                       .arg(game.accuracy(), 0, 'f', 1)
-                       .arg(game.charactersPerMinute(), 0, 'f', 1);
+                       .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
     QStringList missed;
     QStringList logged;
     const QList<MissedCharacter> most = game.mostMissed();
@@ -248,11 +264,14 @@ void CoachWindow::showSummary(const GameSummary &game)
     if (!missed.isEmpty())
         text += QStringLiteral("\nよく間違えた文字: ") + missed.join(QStringLiteral("　"));
     m_summary->setText(text);
-    qCDebug(lcCoach).noquote() << QStringLiteral("summary hits %1 misses %2 accuracy %3 cpm %4 missed %5")
+    const auto loggedFigure = [](std::optional<double> figure) {
+        return figure ? QString::number(*figure, 'f', 1) : QStringLiteral("none");
+    };
+    qCDebug(lcCoach).noquote() << QStringLiteral("summary hits %1 misses %2 accuracy %3 cpm %4 typing-ms %5 missed %6")
                                       .arg(game.hits)
                                       .arg(game.misses)
-                                      .arg(game.accuracy(), 0, 'f', 1)
-                                      .arg(game.charactersPerMinute(), 0, 'f', 1)
+                                      .arg(loggedFigure(game.accuracy()), loggedFigure(game.charactersPerMinute()))
+                                      .arg(game.typingMs)
                                       .arg(logged.join(QLatin1Char(' ')));
 }
 
@@ -267,22 +286,19 @@ void CoachWindow::showHistory()
     const int course = choice / 10;
     const int level = choice % 10;
     m_heatMap->showBoard(m_board, qint16(course));
-    if (!m_history || !m_history->error().isEmpty()) {
-        m_historyNote->setText(m_history ? m_history->error() : QString());
-        m_historyNote->setVisible(m_history != nullptr);
-        m_chart->setPoints(courseAndLevel(course, level), {});
-        m_heatMap->setHeat({});
-        return;
-    }
-    const QList<History::Point> points = m_history->progress(course, level);
-    m_chart->setPoints(courseAndLevel(course, level), points);
-    qCDebug(lcCoach, "history course %d level %d games %d", course, level, int(points.size()));
-    QHash<int, int> heat;
-    const QHash<quint8, int> misses = m_history->missesByCharacter(course, level);
-    for (auto it = misses.cbegin(); it != misses.cend(); ++it)
-        heat[litKeyFor(m_board, qint16(course), it.key()).evdev] += it.value();
-    heat.remove(0);
-    m_heatMap->setHeat(heat);
+    const QString problem = m_history ? m_history->problem() : QString();
+    m_historyNote->setText(problem);
+    m_historyNote->setVisible(!problem.isEmpty());
+    const QList<KeptGame> games = m_history ? m_history->games(course, level) : QList<KeptGame>();
+    // The game chosen stays chosen while the same course and level are shown.
+    if (choice != m_historyShown)
+        m_chart->setSelected(-1);
+    m_historyShown = choice;
+    m_chart->setPoints(courseAndLevel(course, level), games);
+    m_gameList->setGames(games);
+    m_gameList->selectGame(m_chart->selected());
+    m_heatMap->setHeat(m_history ? m_history->missesByCharacter(course, level) : QHash<quint8, int>());
+    qCDebug(lcCoach, "history course %d level %d games %d", course, level, int(games.size()));
 }
 
 void CoachWindow::placeBesideGame()

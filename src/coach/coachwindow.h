@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class GameList;
 class GameListener;
 class History;
 class KeyboardView;
@@ -18,9 +19,10 @@ class QLabel;
 class QTabWidget;
 
 // The coach beside the game: the keyboard guide with the summary of the last
-// game, and the history of one course and level (the chart and the heat map
-// of misses). It follows the game through `listener` and keeps every game it
-// saw in `history` (which may have failed to open: then it keeps none).
+// game, and the history of one course and level (the chart, the list of
+// games and the heat map of misses). It follows the game through `listener`
+// and keeps every game it saw in `history`, which holds in memory what the
+// database does not take and tells the page when what it has changes.
 class CoachWindow : public QMainWindow
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     KeyboardView *guide() const { return m_guide; }
     ProgressChart *chart() const { return m_chart; }
     KeyboardView *heatMap() const { return m_heatMap; }
+    GameList *gameList() const { return m_gameList; }
     QTabWidget *tabs() const { return m_tabs; }
     QString summaryText() const;
 
@@ -84,6 +87,8 @@ private:
     QComboBox *m_boardChoice = nullptr;
     QComboBox *m_historyChoice = nullptr;
     ProgressChart *m_chart = nullptr;
+    GameList *m_gameList = nullptr;
     KeyboardView *m_heatMap = nullptr;
     QLabel *m_historyNote = nullptr;
+    int m_historyShown = 0;
 };

@@ -3,19 +3,24 @@
 #include "course/courses.h"
 #include "text/shiftjis.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
 
-double GameSummary::accuracy() const
+std::optional<double> GameSummary::accuracy() const
 {
     const int judged = hits + misses;
-    return judged > 0 ? 100.0 * hits / judged : 0.0;
+    if (judged <= 0)
+        return std::nullopt;
+    return 100.0 * hits / judged;
 }
 
-double GameSummary::charactersPerMinute() const
+std::optional<double> GameSummary::charactersPerMinute() const
 {
-    return playingMs > 0 ? hits * 60000.0 / double(playingMs) : 0.0;
+    if (hits <= 0 || typingMs <= 0)
+        return std::nullopt;
+    return hits * 60000.0 / double(typingMs);
 }
 
 QList<MissedCharacter> GameSummary::mostMissed() const
@@ -41,9 +46,19 @@ void GameRecord::start(qulonglong timestamp, int course, int level)
 {
     m_running = true;
     m_started = m_last = timestamp;
+    m_firstFell.reset();
+    m_lastJudged.reset();
     m_summary = GameSummary();
     m_summary.course = course;
     m_summary.level = level;
+    m_summary.bootId = machineBootId();
+    m_summary.startedUs = timestamp;
+}
+
+void GameRecord::fell(qulonglong timestamp)
+{
+    if (m_running && !m_firstFell)
+        m_firstFell = timestamp;
 }
 
 void GameRecord::judged(qulonglong timestamp, int code, int falling, const QString &verdict)
@@ -51,9 +66,13 @@ void GameRecord::judged(qulonglong timestamp, int code, int falling, const QStri
     if (!m_running)
         return;
     m_last = std::max(m_last, timestamp);
-    if (verdict == QLatin1String("hit")) {
+    const bool hit = verdict == QLatin1String("hit");
+    const bool miss = verdict == QLatin1String("miss");
+    if (hit || miss)
+        m_lastJudged = std::max(m_lastJudged.value_or(0), timestamp);
+    if (hit) {
         ++m_summary.hits;
-    } else if (verdict == QLatin1String("miss")) {
+    } else if (miss) {
         ++m_summary.misses;
         const quint8 byte = quint8(falling);
         auto found = std::find_if(m_summary.missCounts.begin(), m_summary.missCounts.end(),
@@ -81,7 +100,22 @@ std::optional<GameSummary> GameRecord::end(int score, int misses, const QString 
     m_summary.misses = misses;
     m_summary.end = end;
     m_summary.playingMs = qint64((m_last - m_started) / 1000);
+    const qulonglong typingFrom = m_firstFell.value_or(m_started);
+    m_summary.typingMs = m_lastJudged && *m_lastJudged > typingFrom
+                             ? qint64((*m_lastJudged - typingFrom) / 1000)
+                             : 0;
     return m_summary;
+}
+
+QString machineBootId()
+{
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromLatin1(file.read(64).trimmed());
+    }();
+    return id;
 }
 
 int unfoldedCode(int course, int code)

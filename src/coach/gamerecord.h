@@ -35,14 +35,25 @@ struct GameSummary
     int hits = 0;
     int misses = 0;
     QString end;         // "landed" or "tenth-miss", as the game says
-    qint64 playingMs = 0;  // from the start to the last key or the landing
+    // The game's length: from its start to the last key or the landing.
+    qint64 playingMs = 0;
+    // The typing time: from the first character's appearance to the last key
+    // judged a hit or a miss; 0 for a game without one, and for the games an
+    // older coach kept, which did not measure it.
+    qint64 typingMs = 0;
     QList<MissCount> missCounts;
+    // Which game this was, the same for every listener: the machine's boot
+    // and the game's start on the monotonic clock. Empty and 0 for games an
+    // older coach kept.
+    QString bootId;
+    qulonglong startedUs = 0;
 
     // Hits among the judged keys, in percent; the ignored space bar does not
-    // count. 0 for a game without any key.
-    double accuracy() const;
-    // Hits per minute of playing time; 0 for a game shorter than a millisecond.
-    double charactersPerMinute() const;
+    // count. None for a game without any key.
+    std::optional<double> accuracy() const;
+    // Hits per minute of typing time, as typing tutors count it: the last
+    // character's fall after the last key is not typing. None without a hit.
+    std::optional<double> charactersPerMinute() const;
     // The characters missed, most misses first (ties by byte).
     QList<MissedCharacter> mostMissed() const;
 };
@@ -53,6 +64,7 @@ class GameRecord
 {
 public:
     void start(qulonglong timestamp, int course, int level);
+    void fell(qulonglong timestamp);
     void judged(qulonglong timestamp, int code, int falling, const QString &verdict);
     void landed(qulonglong timestamp);
     // The summary of the game that ended, if its start was seen.
@@ -65,8 +77,13 @@ private:
     bool m_running = false;
     qulonglong m_started = 0;
     qulonglong m_last = 0;
+    std::optional<qulonglong> m_firstFell;
+    std::optional<qulonglong> m_lastJudged;
     GameSummary m_summary;
 };
+
+// This boot of the machine as the kernel names it; empty where it does not.
+QString machineBootId();
 
 // What a code the game judged shows as: the character, or the key's name.
 QString typedText(int course, int code);

@@ -5,45 +5,93 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QTimer>
+
+class QSqlError;
+
+// A game on the history page: stored in the database, or held in memory
+// until the database takes it.
+struct KeptGame
+{
+    QDateTime playedAt;
+    GameSummary summary;
+    bool written = true;
+};
 
 // Every game the coach saw, kept in an SQLite database in the player's data
-// folder: one row per game, and per game each pair of falling character and
-// code typed instead with how often.
-class History
+// folder: one row per game, however many coaches heard it, and per game each
+// pair of falling character and code typed instead with how often.
+//
+// The database may be busy with another program, read-only or damaged for a
+// while. The coach never waits on it with the window's time (a statement
+// waits at most BUSY_TIMEOUT_MS for a lock), keeps in memory the games it
+// could not write, shows what it last read, and tries again from a timer
+// until every game is written and the stored ones are read.
+class History : public QObject
 {
+    Q_OBJECT
+
 public:
     // Opens the database at `path`, making it and its folder when missing.
-    explicit History(const QString &path);
-    ~History();
+    explicit History(const QString &path, QObject *parent = nullptr);
+    // One last try to write what is held; what still cannot be written is told.
+    ~History() override;
     History(const History &) = delete;
     History &operator=(const History &) = delete;
 
-    // Empty while the database works; otherwise what went wrong, for the
-    // player. The coach then goes on without a history.
-    QString error() const { return m_error; }
+    // Empty while the database works; otherwise what went wrong, for the player.
+    QString problem() const;
+    // The games held in memory because the database did not take them.
+    int unwritten() const { return int(m_unwritten.size()); }
 
-    // Keeps one game; false (with error() set) when it could not be written.
+    // Keeps one game: written at once when the database takes it, otherwise
+    // held and written by a later try. True when it was written now; either
+    // way changed() follows.
     bool add(const GameSummary &game, const QDateTime &playedAt);
 
-    struct Point
-    {
-        QDateTime playedAt;
-        double accuracy;
-        double charactersPerMinute;
-    };
-    // The games of one course and level, oldest first.
-    QList<Point> progress(int course, int level) const;
-    // Misses per falling character over all games of one course and level.
+    // The games of one course and level, stored and held, oldest first.
+    QList<KeptGame> games(int course, int level) const;
+    // Misses per falling character over the games of one course and level.
     QHash<quint8, int> missesByCharacter(int course, int level) const;
+
+    // Tries the database now: brings its tables up to date, writes what is
+    // held and reads what is stored. The timer calls it while anything fails.
+    void retry();
 
     // The database's default place: kestrava/kestrava-coach.sqlite in the
     // XDG data folder, beside the game's own files.
     static QString defaultPath();
 
-private:
-    bool exec(const QString &statement);
+    // How long one statement waits for another program's lock.
+    static constexpr int BUSY_TIMEOUT_MS = 20;
+    // The wait before the next try after a failure; it doubles up to the last.
+    static constexpr int RETRY_FIRST_MS = 1000;
+    static constexpr int RETRY_LAST_MS = 30000;
 
+signals:
+    // The games, or what went wrong, have changed.
+    void changed();
+
+private:
+    bool open();
+    bool upgrade();
+    bool insert(const KeptGame &game, QSqlError &error);
+    bool writeHeld();
+    bool read();
+    void fail(const QString &what, const QSqlError &error);
+    void close();
+
+    QString m_path;
     QString m_connection;
-    QString m_error;
+    QString m_problem;
+    // A folder that cannot be made or a missing driver: trying again is no use.
+    bool m_hopeless = false;
+    // How far the database's tables are: 0 for none yet.
+    int m_version = 0;
+    QList<KeptGame> m_stored;
+    QList<KeptGame> m_unwritten;
+    QTimer m_retry;
+    int m_retryMs = RETRY_FIRST_MS;
 };

@@ -91,10 +91,70 @@ void KeyboardView::flashMiss(LitKey key)
     update();
 }
 
-void KeyboardView::setHeat(const QHash<int, int> &missesByKey)
+void KeyboardView::setHeat(const QHash<quint8, int> &missesByCharacter)
 {
-    m_heat = missesByKey;
+    m_heatMap = true;
+    m_heat = missesByCharacter;
     update();
+}
+
+QFont KeyboardView::heatFont(bool bold) const
+{
+    QFont heat = font();
+    heat.setPixelSize(std::max(7, int(scale() * 0.32)));
+    heat.setBold(bold);
+    return heat;
+}
+
+QList<KeyboardView::HeatLabel> KeyboardView::heatLabels(int evdev) const
+{
+    QList<HeatLabel> labels;
+    const CourseInfo *course = courseInfo(m_course);
+    const QRectF key = keyRect(evdev);
+    if (!course || key.isNull())
+        return labels;
+    const double s = scale();
+    const QRectF inner = key.adjusted(s * 0.08, s * 0.04, -s * 0.08, -s * 0.04);
+    const QFontMetricsF characterMetrics(heatFont(false));
+    const QFontMetricsF countMetrics(heatFont(true));
+    for (int byte = course->firstCode; byte <= course->lastCode; ++byte) {
+        const LitKey lit = litKeyFor(m_board, m_course, quint8(byte));
+        if (lit.evdev != evdev)
+            continue;
+        const QRectF line(inner.left(), lit.shift ? inner.top() : inner.center().y(), inner.width(),
+                          inner.height() / 2);
+        const QString character = characterText(quint8(byte));
+        const QRectF glyph(line.left(), line.top(), characterMetrics.horizontalAdvance(character), line.height());
+        const int misses = m_heat.value(quint8(byte));
+        QRectF count;
+        if (misses > 0) {
+            const double room = line.right() - glyph.right() - s * 0.06;
+            const double width = std::min(room, countMetrics.horizontalAdvance(QString::number(misses)));
+            count = QRectF(line.right() - width, line.top(), width, line.height());
+        }
+        labels << HeatLabel{quint8(byte), misses, glyph, count};
+    }
+    return labels;
+}
+
+void KeyboardView::drawHeatLabels(QPainter &painter, const QList<HeatLabel> &labels) const
+{
+    const QFont plain = heatFont(false);
+    const QFont bold = heatFont(true);
+    for (const HeatLabel &label : labels) {
+        painter.setFont(plain);
+        painter.drawText(label.character, Qt::AlignLeft | Qt::AlignVCenter, characterText(label.byte));
+        if (label.misses <= 0)
+            continue;
+        const QString count = QString::number(label.misses);
+        // A count too wide for its room is set smaller, never over the character.
+        QFont fitted = bold;
+        const double wanted = QFontMetricsF(bold).horizontalAdvance(count);
+        if (wanted > label.count.width() && wanted > 0)
+            fitted.setPixelSize(std::max(5, int(bold.pixelSize() * label.count.width() / wanted)));
+        painter.setFont(fitted);
+        painter.drawText(label.count, Qt::AlignRight | Qt::AlignVCenter, count);
+    }
 }
 
 const KeyboardLayout &KeyboardView::layout() const
@@ -137,10 +197,10 @@ QSize KeyboardView::minimumSizeHint() const
     return (mainBlock(m_board).size * SMALLEST_PITCH).toSize();
 }
 
-QColor KeyboardView::fillOf(const KeyCap &key, int mostMissed) const
+QColor KeyboardView::fillOf(const KeyCap &key, const QHash<int, int> &keyHeat, int mostMissed) const
 {
-    if (!m_heat.isEmpty())
-        return heatColor(m_heat.value(key.evdev), mostMissed);
+    if (m_heatMap)
+        return heatColor(keyHeat.value(key.evdev), mostMissed);
     if (flashed().evdev == key.evdev)
         return kMissColor;
     if (m_lit.evdev == key.evdev)
@@ -150,10 +210,9 @@ QColor KeyboardView::fillOf(const KeyCap &key, int mostMissed) const
     return kKeyColor;
 }
 
-void KeyboardView::drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face, const QColor &fill) const
+void KeyboardView::drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face) const
 {
     const double s = scale();
-    painter.setPen(legendColorOn(fill));
     const QRectF inner = face.adjusted(s * kPadding, s * kPadding / 2, -s * kPadding, -s * kPadding / 2);
     const QFont small = legendFont(font(), s * kSmallLegend);
     const QFont large = legendFont(font(), s * kLargeLegend);
@@ -172,10 +231,6 @@ void KeyboardView::drawLegends(QPainter &painter, const KeyCap &key, const QRect
         painter.setFont(large);
         painter.drawText(inner, Qt::AlignRight | Qt::AlignBottom, characterText(plain));
     }
-    if (const int misses = m_heat.value(key.evdev); misses > 0) {
-        painter.setFont(small);
-        painter.drawText(inner, Qt::AlignHCenter | Qt::AlignTop, QString::number(misses));
-    }
 }
 
 void KeyboardView::paintEvent(QPaintEvent *)
@@ -185,12 +240,22 @@ void KeyboardView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kBackground);
     const double s = scale();
     const QPointF at = origin();
-    const int most = m_heat.isEmpty() ? 0 : *std::max_element(m_heat.cbegin(), m_heat.cend());
+    // A key's misses are those of the characters it types.
+    QHash<int, int> keyHeat;
+    for (auto it = m_heat.cbegin(); it != m_heat.cend(); ++it)
+        keyHeat[litKeyFor(m_board, m_course, it.key()).evdev] += it.value();
+    const int most = keyHeat.isEmpty() ? 0 : *std::max_element(keyHeat.cbegin(), keyHeat.cend());
     for (const KeyCap &key : layout().keys) {
-        const QColor fill = fillOf(key, most);
+        const QColor fill = fillOf(key, keyHeat, most);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(capOutline(key, s, at, kGap * s, kRadius * s));
-        drawLegends(painter, key, capFace(key, s, at, kGap * s), fill);
+        painter.setPen(legendColorOn(fill));
+        // A heat map's key of the course shows its characters and their
+        // counts; the other keys keep their legends.
+        if (const QList<HeatLabel> labels = m_heatMap ? heatLabels(key.evdev) : QList<HeatLabel>(); !labels.isEmpty())
+            drawHeatLabels(painter, labels);
+        else
+            drawLegends(painter, key, capFace(key, s, at, kGap * s));
     }
 }

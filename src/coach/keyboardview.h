@@ -12,7 +12,8 @@ class QPainter;
 // A keyboard drawn to scale, each key with its Latin legends and the kana the
 // game reads there. As a guide it lights the key to press (and Shift with
 // it) and flashes a wrongly pressed key red; as a heat map it tints each key
-// by how often its character was missed.
+// by how often its characters were missed and sets each character's own
+// count beside it.
 class KeyboardView : public QWidget
 {
     Q_OBJECT
@@ -31,8 +32,23 @@ public:
     void flashMiss(LitKey key);
     LitKey flashed() const { return m_flashTimer.isActive() ? m_flashed : LitKey(); }
 
-    // Misses per key (evdev); empty for none. Shown instead of the guide.
-    void setHeat(const QHash<int, int> &missesByKey);
+    // Misses per character of the course shown; from the first call on the
+    // view is a heat map instead of a guide. Characters that share a key
+    // (ｳ and ｩ) keep their own counts; the key's tint is their sum.
+    void setHeat(const QHash<quint8, int> &missesByCharacter);
+    bool isHeatMap() const { return m_heatMap; }
+
+    // A course character on a heat map's key and its misses: the character
+    // on the left, shifted above and plain below, its count on the right of
+    // the same line, shrunk where it would reach the character.
+    struct HeatLabel
+    {
+        quint8 byte;
+        int misses;
+        QRectF character;
+        QRectF count;
+    };
+    QList<HeatLabel> heatLabels(int evdev) const;
 
     // The key's cap in widget pixels (the upper part of an L-shaped Enter);
     // empty when the board shown has no such key.
@@ -62,13 +78,16 @@ private:
     const KeyboardLayout &layout() const;
     double scale() const;
     QPointF origin() const;
-    QColor fillOf(const KeyCap &key, int mostMissed) const;
-    void drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face, const QColor &fill) const;
+    QColor fillOf(const KeyCap &key, const QHash<int, int> &keyHeat, int mostMissed) const;
+    void drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face) const;
+    QFont heatFont(bool bold) const;
+    void drawHeatLabels(QPainter &painter, const QList<HeatLabel> &labels) const;
 
     Board m_board = Board::Jis;
     qint16 m_course = 0;
     LitKey m_lit;
     LitKey m_flashed;
     QTimer m_flashTimer;
-    QHash<int, int> m_heat;
+    bool m_heatMap = false;
+    QHash<quint8, int> m_heat;
 };

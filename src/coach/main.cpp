@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
 
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kestrava-%1.png").arg(size));
+        icon.addFile(QStringLiteral(":/icons/kestrava-coach-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
     QString board = parser.isSet(options.keyboard)

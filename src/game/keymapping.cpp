@@ -156,6 +156,25 @@ bool isPrintable(char32_t c)
     return c >= 0x20 && c != 0x7F;
 }
 
+// A key that types no text still stands for a character key when the layout
+// makes it a dead key or gives it no symbol at all (the ¥ and ろ keys of a
+// JIS board under a US layout). Qt composes accents only for a widget that
+// takes input methods, which the play field does not: it gets the dead key
+// alone, without text, and the next key as itself. A key the layout names
+// otherwise is a modifier or a function key wherever it sits: 半角/全角 on
+// the grave key of a JIS layout, a third-level shift moved onto backslash.
+bool standsForACharacterKey(int qtKey)
+{
+    return qtKey < Qt::Key_Escape || qtKey == Qt::Key_unknown
+        || (qtKey >= Qt::Key_Dead_Grave && qtKey <= Qt::Key_Dead_Longsolidusoverlay);
+}
+
+// The kana of a key in the katakana course told by its place alone.
+quint8 kanaByPosition(const TypedKey &key)
+{
+    return key.keypad ? 0 : kanaAtKeyPosition(evdevOf(key), key.shift);
+}
+
 // The code of one character that is not a kana: ASCII as it is, otherwise
 // its Shift-JIS form; "?" where Shift-JIS has none, as a Japanese system
 // would substitute.
@@ -212,13 +231,16 @@ QList<qint16> typedCodes(const TypedKey &key, qint16 course)
         if (course == COURSE_T)
             if (const int digit = keypadDigit(evdevOf(key)))
                 return {qint16(digit)};
+        if (course == COURSE_K && standsForACharacterKey(key.key))
+            if (const quint8 byte = kanaByPosition(key))
+                return {qint16(byte)};
         return {};
     }
 
     const QList<uint> characters = key.text.toUcs4();
-    if (course == COURSE_K && characters.size() == 1 && !key.keypad
-        && isPrintable(characters.first()) && !kanaByte(characters.first())) {
-        if (const quint8 byte = kanaAtKeyPosition(evdevOf(key), key.shift))
+    if (course == COURSE_K && characters.size() == 1 && isPrintable(characters.first())
+        && !kanaByte(characters.first())) {
+        if (const quint8 byte = kanaByPosition(key))
             return {qint16(byte)};
     }
 

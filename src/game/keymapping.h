@@ -12,7 +12,9 @@
 // from wherever it can be read: half-width text as it is; full-width katakana
 // (what a kana keyboard layout types on X11 and Wayland) as its half-width
 // byte; and otherwise, in the katakana course only, the physical key read on
-// the JIS kana layout (with the usual places of a US keyboard for ﾛ and ｰ).
+// the JIS kana layout (with the usual places of a US keyboard for ﾛ and ｰ),
+// whatever the layout makes of that key: a Latin letter, a dead key's
+// accent, or no symbol at all.
 
 struct TypedKey
 {

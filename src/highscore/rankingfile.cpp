@@ -1,7 +1,9 @@
 #include "highscore/rankingfile.h"
 
+#include "highscore/rankingproblem.h"
+
+#include <QDebug>
 #include <QFile>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -22,79 +24,60 @@ constexpr qint64 kReadChunk = qint64(64) << 10;
 // Another window holds the lock only from its read to its rename, a few
 // milliseconds; one that holds it this long is not a game of ours.
 constexpr int kLockWaitMs = 3000;
-// Links that lead to links that lead to links: as many as the kernel follows.
-constexpr int kMostLinks = 40;
-constexpr int kLeftoverSuffix = 6;
 
-// The folder part and the name part of a path, as bytes.
-struct SplitPath
-{
-    QByteArray folder;
-    QByteArray leaf;
-};
-
-SplitPath splitPath(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return {QByteArrayLiteral("."), path};
-    if (slash == 0)
-        return {QByteArrayLiteral("/"), path.mid(1)};
-    return {path.left(slash), path.mid(slash + 1)};
-}
-
-QByteArray joined(const QByteArray &folder, const QByteArray &rest)
-{
-    if (rest.startsWith('/'))
-        return rest;
-    if (folder == ".")
-        return rest;
-    return folder.endsWith('/') ? folder + rest : folder + '/' + rest;
-}
-
-// Nobody else can have made this link, or replaced it since: it belongs to
-// the player or root, and its folder can be written by nobody but the player
-// (or root), or is sticky and the player's, so no one else may rename or
-// remove what stands in it.
-bool linkIsThePlayers(const struct stat &link, const struct stat &folder)
-{
-    const uid_t me = ::geteuid();
-    const bool ownLink = link.st_uid == me || link.st_uid == 0;
-    const bool closedFolder = (folder.st_uid == me || folder.st_uid == 0)
-        && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    const bool ownStickyFolder = (folder.st_mode & S_ISVTX) != 0 && folder.st_uid == me;
-    return ownLink && (closedFolder || ownStickyFolder);
-}
-
-QByteArray readLinkAt(int folder, const QByteArray &leaf)
-{
-    QByteArray target(4096, '\0');
-    const ssize_t size = ::readlinkat(folder, leaf.constData(), target.data(), size_t(target.size()));
-    if (size <= 0 || size >= target.size())
-        return QByteArray();
-    target.truncate(size);
-    return target;
-}
+// What marks a file as the game's own: ".HSA_LV1.DAT" then this, then six
+// letters or digits.
+const QByteArray kTemporaryMark = QByteArrayLiteral(".kestrava-");
+constexpr int kTemporarySuffix = 6;
 
 bool isLetterOrDigit(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-QByteArray randomSuffix()
+QByteArray temporaryName(const QByteArray &fileName)
 {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix;
-    for (int i = 0; i < kLeftoverSuffix; ++i)
-        suffix += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
-    return suffix;
+    QByteArray name = '.' + fileName + kTemporaryMark;
+    for (int i = 0; i < kTemporarySuffix; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    return name;
 }
 
-bool writeAll(int fd, const QByteArray &bytes, int *error)
+bool inGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
+}
+
+// Whether the mode lets the player write the file, as it would an ordinary
+// user: root may write anything, but a file its owner made read-only (0444)
+// is meant to stay as it is, also for root.
+bool writableByMode(const struct stat &file)
+{
+    if (file.st_uid == ::geteuid())
+        return (file.st_mode & S_IWUSR) != 0;
+    if (inGroup(file.st_gid))
+        return (file.st_mode & S_IWGRP) != 0;
+    return (file.st_mode & S_IWOTH) != 0;
+}
+
+// The folder takes no new file beside the ranking (no right to write it, a
+// sticky folder's file of another user, a name that would grow too long),
+// though the ranking itself may still be written.
+bool refusesNewFile(int error)
+{
+    return error == EACCES || error == EPERM || error == ENAMETOOLONG;
+}
+
+bool writeAllAt(int fd, const QByteArray &bytes, int *error)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t wrote = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
@@ -146,6 +129,7 @@ HighScoreFileRead readHighScores(int fd, const HighScoreTable &fallback, const Q
     return result;
 }
 
+
 // The ranking in a file opened for reading, or what stands in for it when
 // there is none or it is not one to read.
 static HighScoreFileRead readOpened(const OpenedRegularFile &opened, const HighScoreTable &fallback,
@@ -181,178 +165,108 @@ QString writeHighScoreFile(const QString &path, const HighScoreTable &table)
     return file.write(table);
 }
 
-RankingFile::RankingFile(const QString &path)
+RankingFile::RankingFile(const QString &path) : m_place(findRankingPlace(QFile::encodeName(path)))
 {
-    followLinks(QFile::encodeName(path));
-    if (!m_error.isEmpty())
-        return;
-
-    // QLockFile reads a lock it finds in order to tell a stale one: a pipe
-    // put there would hold the game.
-    const QByteArray lockName = m_leaf + ".lock";
-    struct stat lock {};
-    if (::fstatat(m_folder.get(), lockName.constData(), &lock, AT_SYMLINK_NOFOLLOW) == 0
-        && !S_ISREG(lock.st_mode)) {
-        m_error = QStringLiteral("%1 is not a lock file; nothing is written").arg(shown(lockName));
+    if (!m_place.error.isEmpty()) {
+        m_error = m_place.error;
         return;
     }
-    // A folder reached through a link by a name that is not UTF-8 is named
-    // through its descriptor instead, where the system offers that.
-    QString lockPath = QFile::decodeName(joined(m_folderPath, lockName));
-    if (QFile::encodeName(lockPath) != joined(m_folderPath, lockName))
-        lockPath = QStringLiteral("/proc/self/fd/%1/").arg(m_folder.get()) + QFile::decodeName(lockName);
-    m_lock = std::make_unique<QLockFile>(lockPath);
-    if (!m_lock->tryLock(kLockWaitMs)) {
-        switch (m_lock->error()) {
-        case QLockFile::LockFailedError:
-            m_error = QStringLiteral("%1 is being written by another program").arg(shown(m_leaf));
-            break;
-        case QLockFile::PermissionError:
-            m_error = QStringLiteral("no permission to make the lock file %1").arg(shown(lockName));
-            break;
-        default:
-            m_error = QStringLiteral("cannot make the lock file %1").arg(shown(lockName));
-            break;
-        }
+    m_lock.emplace(m_place.folder.get(), m_place.folderShown, m_place.leaf, kLockWaitMs);
+    if (!m_lock->error().isEmpty()) {
+        m_error = m_lock->error();
         m_lock.reset();
         return;
     }
     removeLeftovers();
 }
 
-RankingFile::~RankingFile() = default;
-
-QString RankingFile::shown(const QByteArray &leaf) const
+QString RankingFile::shown() const
 {
-    return QFile::decodeName(joined(m_folderPath, leaf));
+    return QFile::decodeName(joinedPath(m_place.folderShown, m_place.leaf));
 }
 
-void RankingFile::followLinks(const QByteArray &path)
+bool RankingFile::isTemporaryName(const QByteArray &name, const QByteArray &fileName)
 {
-    SplitPath split = splitPath(path);
-    if (split.leaf.isEmpty() || split.leaf == "." || split.leaf == "..") {
-        m_error = QStringLiteral("%1 is a folder, not a file").arg(QFile::decodeName(path));
-        return;
-    }
-    m_folderPath = split.folder;
-    m_leaf = split.leaf;
-    m_folder.reset(::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!m_folder.valid()) {
-        m_error = QStringLiteral("cannot open the folder %1: %2")
-                      .arg(QFile::decodeName(m_folderPath), systemError(errno));
-        return;
-    }
-
-    for (int links = 0;; ++links) {
-        struct stat here {};
-        if (::fstatat(m_folder.get(), m_leaf.constData(), &here, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                m_error = QStringLiteral("cannot look at %1: %2").arg(shown(m_leaf), systemError(errno));
-            return;  // a new file is made here
-        }
-        if (!S_ISLNK(here.st_mode))
-            return;
-        if (links == kMostLinks) {
-            m_error = QStringLiteral("%1: too many links one after another").arg(shown(m_leaf));
-            return;
-        }
-        struct stat folder {};
-        if (::fstat(m_folder.get(), &folder) != 0 || !linkIsThePlayers(here, folder)) {
-            m_error = QStringLiteral("%1 is a symbolic link that another user may have made or"
-                                     " changed; it is not followed and nothing is written")
-                          .arg(shown(m_leaf));
-            return;
-        }
-        const QByteArray target = readLinkAt(m_folder.get(), m_leaf);
-        if (target.isEmpty()) {
-            m_error = QStringLiteral("cannot read the link %1").arg(shown(m_leaf));
-            return;
-        }
-        split = splitPath(target);
-        if (split.leaf.isEmpty() || split.leaf == "." || split.leaf == "..") {
-            m_error = QStringLiteral("%1 leads to a folder, not a file").arg(shown(m_leaf));
-            return;
-        }
-        UniqueFd next(::openat(m_folder.get(), split.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!next.valid()) {
-            m_error = QStringLiteral("cannot open the folder %1 leads to: %2")
-                          .arg(shown(m_leaf), systemError(errno));
-            return;
-        }
-        m_folderPath = joined(m_folderPath, split.folder);
-        m_folder = std::move(next);
-        m_leaf = split.leaf;
-    }
-}
-
-bool RankingFile::isLeftoverName(const QByteArray &name, const QByteArray &fileName)
-{
-    if (name.size() != fileName.size() + 1 + kLeftoverSuffix || !name.startsWith(fileName)
-        || name.at(fileName.size()) != '.')
+    const qsizetype marked = 1 + fileName.size() + kTemporaryMark.size();
+    if (name.size() != marked + kTemporarySuffix || !name.startsWith('.')
+        || !name.mid(1).startsWith(fileName) || name.mid(1 + fileName.size(), kTemporaryMark.size()) != kTemporaryMark)
         return false;
-    return std::all_of(name.cend() - kLeftoverSuffix, name.cend(), isLetterOrDigit);
+    return std::all_of(name.cend() - kTemporarySuffix, name.cend(), isLetterOrDigit);
 }
 
 void RankingFile::removeLeftovers() const
 {
     // Only while the lock is held: a window that is writing holds it too.
-    DIR *listing = ::fdopendir(::fcntl(m_folder.get(), F_DUPFD_CLOEXEC, 0));
+    DIR *listing = ::fdopendir(::fcntl(m_place.folder.get(), F_DUPFD_CLOEXEC, 0));
     if (!listing)
         return;
     ::rewinddir(listing);
     QByteArrayList leftovers;
     while (const dirent *entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (isLeftoverName(name, m_leaf))
+        if (isTemporaryName(name, m_place.leaf))
             leftovers << name;
     }
     ::closedir(listing);
     for (const QByteArray &name : leftovers) {
         struct stat info {};
-        if (::fstatat(m_folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        if (::fstatat(m_place.folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlinkat(m_folder.get(), name.constData(), 0);
+            ::unlinkat(m_place.folder.get(), name.constData(), 0);
     }
 }
 
 HighScoreFileRead RankingFile::read(const HighScoreTable &fallback) const
 {
-    return readOpened(openRegularFile(m_folder.get(), m_leaf, false, shown(m_leaf)), fallback,
-                      shown(m_leaf));
+    return readOpened(openRegularFile(m_place.folder.get(), m_place.leaf, false, shown()), fallback, shown());
 }
 
 QString RankingFile::write(const HighScoreTable &table) const
 {
     if (!m_error.isEmpty())
         return m_error;
+    const int folder = m_place.folder.get();
+    const QByteArray &leaf = m_place.leaf;
 
     // The new ranking replaces the old file by a rename, which would also
     // replace a pipe or a device node standing at the name: only ever
     // replace a regular file (or make a new one).
     struct stat old {};
-    const bool replacing = ::fstatat(m_folder.get(), m_leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool replacing = ::fstatat(folder, leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!replacing && errno != ENOENT)
-        return QStringLiteral("cannot look at %1: %2").arg(shown(m_leaf), systemError(errno));
+        return rankingSystemProblem(errno, QStringLiteral("cannot look at %1").arg(shown()));
     if (replacing && S_ISDIR(old.st_mode))
-        return QStringLiteral("%1 is a folder, not a file").arg(shown(m_leaf));
+        return rankingProblem(QStringLiteral("ファイルではなくフォルダーです。"),
+                              QStringLiteral("%1 is a folder, not a file").arg(shown()));
     if (replacing && !S_ISREG(old.st_mode))
-        return QStringLiteral("%1 is not a regular file").arg(shown(m_leaf));
+        return rankingProblem(QStringLiteral("普通のファイルではありません。"),
+                              QStringLiteral("%1 is not a regular file").arg(shown()));
+    if (replacing && !writableByMode(old))
+        return rankingProblem(QStringLiteral("読み取り専用にされたファイルなので、書き換えません。"),
+                              QStringLiteral("%1 is read-only (mode %2); it is left as it is")
+                                  .arg(shown(), QString::number(old.st_mode & 07777, 8)));
+    const QByteArray bytes = serialiseHighScoreTable(table);
 
     QByteArray temporary;
     UniqueFd fd;
     for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temporary = m_leaf + '.' + randomSuffix();
-        fd.reset(::openat(m_folder.get(), temporary.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        temporary = temporaryName(leaf);
+        // O_EXCL alone already refuses a link at the name, even a dangling
+        // one; O_NOFOLLOW beside it changes nothing and only says so.
+        fd.reset(::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd.valid() && errno != EEXIST)
             break;
     }
-    if (!fd.valid())
-        return QStringLiteral("cannot make a new file beside %1: %2").arg(shown(m_leaf), systemError(errno));
+    if (!fd.valid()) {
+        const int error = errno;
+        if (replacing && refusesNewFile(error))
+            return writeInPlace(bytes, old);
+        return rankingSystemProblem(error, QStringLiteral("cannot make a new file beside %1").arg(shown()));
+    }
 
-    const auto failed = [&](const QString &why) {
-        ::unlinkat(m_folder.get(), temporary.constData(), 0);
-        return why;
+    const auto failed = [&](int error, const QString &what) {
+        ::unlinkat(folder, temporary.constData(), 0);
+        return rankingSystemProblem(error, what.arg(shown()));
     };
     if (replacing) {
         // The replacement is the old file's, as far as group and mode go; a
@@ -365,16 +279,63 @@ QString RankingFile::write(const HighScoreTable &table) const
         if (!groupKept)
             mode &= ~mode_t(S_IRWXG);
         if (::fchmod(fd.get(), mode) != 0)
-            return failed(QStringLiteral("cannot set the mode of a new %1: %2").arg(shown(m_leaf), systemError(errno)));
+            return failed(errno, QStringLiteral("cannot set the mode of a new %1"));
     }
 
     int error = 0;
-    const QByteArray bytes = serialiseHighScoreTable(table);
-    if (!writeAll(fd.get(), bytes, &error))
-        return failed(QStringLiteral("Could not write all of %1 (%2)").arg(shown(m_leaf), systemError(error)));
+    if (!writeAllAt(fd.get(), bytes, &error))
+        return failed(error, QStringLiteral("Could not write all of %1"));
     if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
-        return failed(QStringLiteral("Could not write all of %1 (%2)").arg(shown(m_leaf), systemError(errno)));
-    if (::renameat(m_folder.get(), temporary.constData(), m_folder.get(), m_leaf.constData()) != 0)
-        return failed(QStringLiteral("cannot replace %1: %2").arg(shown(m_leaf), systemError(errno)));
+        return failed(errno, QStringLiteral("Could not write all of %1"));
+    if (::renameat(folder, temporary.constData(), folder, leaf.constData()) != 0) {
+        error = errno;
+        ::unlinkat(folder, temporary.constData(), 0);
+        // A sticky folder keeps another user's file from being replaced,
+        // though its mode may let the player write it.
+        if (replacing && (error == EPERM || error == EACCES))
+            return writeInPlace(bytes, old);
+        return rankingSystemProblem(error, QStringLiteral("cannot replace %1").arg(shown()));
+    }
+    return QString();
+}
+
+QString RankingFile::writeInPlace(const QByteArray &bytes, const struct stat &old) const
+{
+    // Opened as any file the game reads is: a pipe or device swapped in since
+    // the look cannot hold the game, and a link is not followed.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    UniqueFd fd(::openat(m_place.folder.get(), m_place.leaf.constData(), O_RDWR | flags));
+    if (!fd.valid() && errno == EACCES)  // may be written but not read: nothing to put back then
+        fd.reset(::openat(m_place.folder.get(), m_place.leaf.constData(), O_WRONLY | flags));
+    if (!fd.valid())
+        return rankingSystemProblem(errno, QStringLiteral("cannot write %1").arg(shown()));
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+        return rankingProblem(QStringLiteral("保存の途中でファイルが入れ替えられました。"),
+                              QStringLiteral("%1 was replaced while it was being saved").arg(shown()));
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+
+    // What was there goes back if the write fails half-way; and the room for
+    // the new ranking is taken before a byte of the old one is touched, so a
+    // full disk leaves it whole.
+    const QByteArray before = (::fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR
+        ? readAtMost(fd.get(), kMaxReadBytes, nullptr) : QByteArray();
+    if (::fallocate(fd.get(), 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
+        return rankingSystemProblem(errno, QStringLiteral("Could not write all of %1").arg(shown()));
+    int error = 0;
+    bool written = writeAllAt(fd.get(), bytes, &error);
+    if (written && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) {
+        error = errno;
+        written = false;
+    }
+    if (!written) {
+        int ignored = 0;
+        if (!before.isEmpty() && writeAllAt(fd.get(), before, &ignored)
+            && ::ftruncate(fd.get(), off_t(before.size())) != 0)
+            qWarning().noquote() << "The old ranking" << shown() << "may have been left longer than it was";
+        return rankingSystemProblem(error, QStringLiteral("Could not write all of %1").arg(shown()));
+    }
+    if (::fdatasync(fd.get()) != 0)
+        return rankingSystemProblem(errno, QStringLiteral("Could not write all of %1").arg(shown()));
     return QString();
 }

@@ -87,6 +87,8 @@ private slots:
     void glyphsAreThoseOfDrawingTheTextAfresh();
     void glyphsAreThoseOfAPainterAtAnyPlaceAndColour_data();
     void glyphsAreThoseOfAPainterAtAnyPlaceAndColour();
+    void aLongerTextAfterACharacterIsItsOwn_data();
+    void aLongerTextAfterACharacterIsItsOwn();
     void onlyTheGlyphsRectangleIsRepainted_data();
     void onlyTheGlyphsRectangleIsRepainted();
     void clearingRepaintsWhatWasDrawnAndANewColourEverything();
@@ -221,6 +223,35 @@ void PictureBoxTest::glyphsAreThoseOfAPainterAtAnyPlaceAndColour()
                 QVERIFY2(box->canvas() == blank, qPrintable(here + QStringLiteral(", erased")));
         }
     }
+}
+
+void PictureBoxTest::aLongerTextAfterACharacterIsItsOwn_data()
+{
+    // The game's play field only ever draws one character, whose pixels are
+    // kept; a longer text drawn after one, on the same field, must not be
+    // drawn from the character's pixels.
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("longer");
+    QTest::newRow("letters") << QStringLiteral("A") << QStringLiteral("AB");
+    QTest::newRow("kana") << QStringLiteral("ｱ") << QStringLiteral("ｱｲｳ");
+    QTest::newRow("a digit, then a name") << QStringLiteral("7") << QStringLiteral("Nobody");
+}
+
+void PictureBoxTest::aLongerTextAfterACharacterIsItsOwn()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, longer);
+    PictureBox *box = w->picMain;
+    const QImage blank = box->canvas().copy();
+    box->setForeColor(QColor(0, 255, 0));
+    const QPointF at(20.25, 30.5);
+    moveTo(box, at);
+    box->print(character);
+    box->cls();
+    moveTo(box, at);
+    box->print(longer);
+    moveTo(box, at);
+    QVERIFY(box->canvas() == drawnAfresh(box, blank, longer, false));
 }
 
 void PictureBoxTest::onlyTheGlyphsRectangleIsRepainted_data()

@@ -2,9 +2,10 @@
 # The coach beside the real game on a private display and session bus (run
 # inside dbus-run-session): three games, one per course, each played by
 # pressing the key the coach lights; a wrong key flashes red on the coach;
-# each game's summary, the database after the three, the chart drawn. Last,
-# the coach alone starts the game through the launcher and places itself
-# clear of it.
+# the first game ends when its character lands, the others by the tenth
+# miss. Each game's summary, its speed against the game's own times, the
+# database after the three, the chart drawn. Last, the coach alone starts
+# the game through the launcher and places itself clear of it.
 # Usage: dbus-run-session -- coach-session.sh path/to/kestrava path/to/kestrava-coach path/to/coach-history-report
 set -euo pipefail
 game_exe="$(realpath "$1")"
@@ -61,7 +62,7 @@ coach_hit() {
 }
 
 # coach_miss QBYTE: a wrong key (Q, or W where Q would be right) flashes
-# that key on the coach; nine Esc misses then end the game.
+# that key on the coach.
 coach_miss() {
   local evdev=16 flashes
   [ "$(falling)" = "$1" ] && evdev=17
@@ -69,11 +70,35 @@ coach_miss() {
   focus_game
   press "$evdev" 0
   wait_coach "flash key $evdev " $(( flashes + 1 ))
-  miss 9
-  answer_dialog ゲーム終了 key Return
 }
 
-start_game "$game_exe" "$work/play"
+# game_speed: the last game's characters per minute by the game's own log,
+# from its first character's appearance to its last key judged a hit or a
+# miss, as the coach counts them.
+game_speed() {
+  awk '/ game started / { first = ""; last = ""; hits = 0 }
+       / character [0-9A-F][0-9A-F] / && first == "" { first = $1 }
+       / judged (hit|miss)$/ { last = $1 }
+       / judged hit$/ { hits++ }
+       END { if (last > first) printf "%.2f\n", hits * 60 / (last - first) }' "$GAME_LOG"
+}
+
+# same_speed COACH GAME: within 3 % (at least 0.2 a minute). The game stamps
+# a signal and logs its line in the same moment, a few microseconds apart,
+# and its log counts milliseconds: over the third of a second or more of
+# typing here that is under 1 %; the rest is room for a loaded machine. A
+# figure that counts the last character's fall (some 9 s at 初級) is many
+# times too low.
+same_speed() {
+  awk -v coach="$1" -v game="$2" 'BEGIN {
+    d = coach - game; if (d < 0) d = -d
+    room = game * 0.03; if (room < 0.2) room = 0.2
+    exit !(game > 0 && d <= room) }'
+}
+
+# Each log line starts with the seconds since the game started, so the test
+# has the game's own times.
+QT_MESSAGE_PATTERN='%{time process} %{message}' start_game "$game_exe" "$work/play"
 start_coach --keyboard us --no-game
 # Clear of the game (coach-placement.sh tries the sizes and frames).
 wait_coach 'placed at' 1
@@ -87,6 +112,7 @@ wait_until 50 clear || e2e_fail "the coach at $WX,$WY ${WW}x$WH covers the game 
 
 courses=(a k t)
 qbytes=(51 C0 none)
+typing=()
 for c in 1 2 3; do
   choose_by_menu c "${courses[$((c - 1))]}" "set up course $c level "
   choose_by_menu l a "set up course $c level 1\$"
@@ -94,20 +120,35 @@ for c in 1 2 3; do
   coach_hit
   coach_hit
   coach_miss "${qbytes[$((c - 1))]}"
+  if [ "$c" = 1 ]; then
+    # The character falls on to the bottom: time after the last key.
+    wait_log 'landed on tick' 1 60
+    expected='summary hits 2 misses 1 accuracy 66\.7 cpm [0-9]+\.[0-9] typing-ms [0-9]+ missed [0-9A-F]{2}:(81|87)x1$'
+  else
+    miss 9
+    expected='summary hits 2 misses 10 accuracy 16\.7 cpm [0-9]+\.[0-9] typing-ms [0-9]+ missed [0-9A-F]{2}:27x9,(81|87|192|195|113|119)x1$'
+  fi
+  answer_dialog ゲーム終了 key Return
   wait_coach 'summary ' "$c"
   summary="$(grep 'summary ' "$COACH_LOG" | tail -n 1)"
-  echo "$summary" | grep -qE 'summary hits 2 misses 10 accuracy 16\.7 cpm [0-9]+\.[0-9] missed [0-9A-F]{2}:27x9,(81|87|192|195|113|119)x1$' \
-    || e2e_fail "course $c: the summary is '$summary'"
+  echo "$summary" | grep -qE "$expected" || e2e_fail "course $c: the summary is '$summary'"
+  cpm="$(echo "$summary" | sed -E 's/.* cpm ([0-9.]+) .*/\1/')"
+  speed="$(game_speed)"
+  same_speed "$cpm" "$speed" || e2e_fail "course $c: the coach says $cpm a minute, the game's times $speed"
+  typing+=("$(echo "$summary" | sed -E 's/.* typing-ms ([0-9]+) .*/\1/')")
   wait_coach 'kept game ' "$c"
-  echo "course $c: two hits on the lit keys, the flash of a wrong key, $summary"
+  echo "course $c: two hits on the lit keys, the flash of a wrong key, $summary; by the game's log $speed a minute"
 done
 
 # The three games in the database, as the coach kept them.
 kill "$COACH_PID"; wait "$COACH_PID" 2>/dev/null || true; COACH_PID=""
 games="$("$report" "$database" | grep '^game ')"
-[ "$games" = "$(printf 'game 1 1 2 2 10 tenth-miss\ngame 2 1 2 2 10 tenth-miss\ngame 3 1 2 2 10 tenth-miss')" ] \
+[ "$games" = "$(printf 'game 1 1 2 2 1 landed\ngame 2 1 2 2 10 tenth-miss\ngame 3 1 2 2 10 tenth-miss')" ] \
   || e2e_fail "the database holds: $games"
-[ "$("$report" "$database" | grep -cE '^miss [0-9]+ 27 9$')" -eq 3 ] || e2e_fail "the misses are: $("$report" "$database" | grep '^miss ')"
+[ "$("$report" "$database" | grep -cE '^miss [0-9]+ 27 9$')" -eq 2 ] || e2e_fail "the misses are: $("$report" "$database" | grep '^miss ')"
+# Each game's typing time as its summary gave it, and each game one of a kind.
+stored="$("$report" "$database" | grep '^typing ')"
+[ "$stored" = "$(printf 'typing %s 1\n' "${typing[@]}")" ] || e2e_fail "the typing times kept: $stored (the summaries: ${typing[*]})"
 
 # A new run of the coach asks the game for its course (the ten-key course,
 # chosen last) and shows the games kept, the chart of that course's game.
@@ -127,7 +168,7 @@ kill "$COACH_PID"; wait "$COACH_PID" 2>/dev/null || true; COACH_PID=""
 stop_game
 timeout 10 bash -c 'while xdotool search --name "^Kestrava$" >/dev/null 2>&1; do sleep 0.1; done' || true
 
-# Without a game, the coach starts it in the player's folder and goes beside it.
+# Without a game, the coach starts it in the player's folder and places itself clear of it.
 start_coach --keyboard us
 wait_coach 'starting the game' 1
 launched="$(wait_window Kestrava)"

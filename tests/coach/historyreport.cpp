@@ -1,6 +1,7 @@
 // Prints the coach's database as the end-to-end test reads it: one line per
-// game (course level score hits misses ended), then one per miss pair
-// (falling typed count), oldest first.
+// game (course level score hits misses ended), one per miss pair (falling
+// typed count), then each game's typing time in milliseconds and how many
+// rows share its identity (boot id and start), oldest first.
 // Usage: coach-history-report path/to/kestrava-coach.sqlite
 
 #include <QCoreApplication>
@@ -33,5 +34,9 @@ int main(int argc, char *argv[])
     while (misses.next())
         out << "miss " << misses.value(0).toInt() << ' ' << misses.value(1).toInt() << ' '
             << misses.value(2).toInt() << '\n';
-    return games.isActive() ? 0 : 1;
+    QSqlQuery typing(QStringLiteral("SELECT typing_ms, (SELECT COUNT(*) FROM games o WHERE o.boot_id = g.boot_id"
+                                    " AND o.started_us = g.started_us) FROM games g ORDER BY id"));
+    while (typing.next())
+        out << "typing " << typing.value(0).toLongLong() << ' ' << typing.value(1).toInt() << '\n';
+    return games.isActive() && typing.isActive() ? 0 : 1;
 }

@@ -14,7 +14,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/kestrava-coach bin/kestrava-launcher share/applications/org.kestrava.Coach.desktop \
-         share/metainfo/org.kestrava.Coach.metainfo.xml share/man/man6/kestrava-coach.6; do
+         share/metainfo/org.kestrava.coach.metainfo.xml share/man/man6/kestrava-coach.6; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
 entry="$prefix/share/applications/org.kestrava.Coach.desktop"
@@ -24,7 +24,7 @@ grep -q '^Name=Kestrava コーチ$' "$entry" || e2e_fail "the desktop entry is n
 grep -q '^Exec=kestrava-coach$' "$entry" || e2e_fail "the desktop entry does not start the coach"
 # Docks tie the window to its entry by the class Qt gives it: the program's name.
 grep -qx 'StartupWMClass=kestrava-coach' "$entry" || e2e_fail "the desktop entry names no window class"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.Coach.metainfo.xml" >"$work/as.txt" 2>&1 \
+appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.coach.metainfo.xml" >"$work/as.txt" 2>&1 \
   || e2e_fail "appstreamcli validate: $(cat "$work/as.txt")"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/kestrava-coach.6" 2>&1 >/dev/null)" || true
 [ -z "$warnings" ] || e2e_fail "man --warnings kestrava-coach.6: $warnings"

@@ -134,10 +134,13 @@ void CoachRulesTest::jisBoardPrintsTheLongVowelOnceOnly()
 
 void CoachRulesTest::summaryOfAScriptedGame()
 {
-    // Stamps in microseconds: 30 s from the start to the last key.
+    // Stamps in microseconds: 30 s from the first character to the last key,
+    // and the last character's fall on to the landing at 45 s.
     GameRecord record;
     record.start(1'000'000, COURSE_K, 2);
+    record.fell(1'000'000);
     record.judged(2'000'000, 0xB1, 0xB1, QStringLiteral("hit"));
+    record.fell(2'000'000);
     record.judged(3'000'000, 0xB2, 0xB3, QStringLiteral("miss"));
     record.judged(4'000'000, 0xB2, 0xB3, QStringLiteral("miss"));
     record.judged(5'000'000, 0xC0, 0xB3, QStringLiteral("miss"));
@@ -145,6 +148,8 @@ void CoachRulesTest::summaryOfAScriptedGame()
     record.judged(7'000'000, 0xB3, 0xB3, QStringLiteral("hit"));
     record.judged(8'000'000, 0xDD, 0xB4, QStringLiteral("miss"));
     record.judged(31'000'000, 0xB4, 0xB4, QStringLiteral("hit"));
+    record.fell(31'000'000);
+    record.landed(45'000'000);
     QVERIFY(record.running());
     const std::optional<GameSummary> game = record.end(3, 4, QStringLiteral("landed"));
     QVERIFY(game);
@@ -155,9 +160,11 @@ void CoachRulesTest::summaryOfAScriptedGame()
     QCOMPARE(game->misses, 4);
     QCOMPARE(game->score, 3);
     QCOMPARE(game->end, QStringLiteral("landed"));
-    QCOMPARE(game->playingMs, qint64(30'000));
-    QCOMPARE(game->accuracy(), 300.0 / 7);
-    QCOMPARE(game->charactersPerMinute(), 6.0);
+    QCOMPARE(game->playingMs, qint64(44'000));
+    QCOMPARE(game->typingMs, qint64(30'000));
+    QCOMPARE(game->accuracy().value_or(-1), 300.0 / 7);
+    QCOMPARE(game->charactersPerMinute().value_or(-1), 6.0);
+    QCOMPARE(game->startedUs, qulonglong(1'000'000));
     const QList<MissedCharacter> most = game->mostMissed();
     QCOMPARE(most.size(), 2);
     QCOMPARE(int(most[0].byte), 0xB3);
@@ -176,8 +183,8 @@ void CoachRulesTest::gameStartedBeforeTheCoachGivesNoSummary()
     record.start(5'000, COURSE_A, 1);
     const std::optional<GameSummary> empty = record.end(0, 0, QStringLiteral("landed"));
     QVERIFY(empty);
-    QCOMPARE(empty->accuracy(), 0.0);
-    QCOMPARE(empty->charactersPerMinute(), 0.0);
+    QVERIFY(!empty->accuracy());
+    QVERIFY(!empty->charactersPerMinute());
 }
 
 void CoachRulesTest::typedCodesShowAsTheirKeys_data()

@@ -5,19 +5,29 @@
 // both pages are saved there (the pictures in the README).
 
 #include "coach/coachwindow.h"
+#include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
 #include "coach/keyboardview.h"
 #include "coach/progresschart.h"
 #include "course/courses.h"
+#include "support/ordinaryuser.h"
+#include "otherconnection.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +53,23 @@ int pixelsOf(const QImage &image, const QColor &color)
     return count;
 }
 
+// One step of a scripted game, at a time chosen by the test (ms after the
+// start): a character fell, a key was judged, the character landed, the game
+// ended (score, misses).
+struct Step
+{
+    enum Kind { Fell, Key, Landed, Ended } kind;
+    int ms;
+    int code = 0;
+    int falling = 0;
+    QString verdict = {};
+};
+using Script = QList<Step>;
+
+// Longer than any wait the coach may make on the database with the window's
+// time, and much shorter than SQLite's usual five seconds of waiting for a lock.
+constexpr qint64 kWindowWaitMs = 2500;
+
 }  // namespace
 
 class CoachWindowTest : public QObject
@@ -60,10 +87,21 @@ private slots:
     void tenKeyCourseShowsThePadAndTheCourseIsFollowed();
     void threeGamesGiveTheirSummariesHistoryAndChart();
     void unusableDatabaseLeavesTheGuideWorking();
+    void speedRunsFromTheFirstCharacterToTheLastKey_data();
+    void speedRunsFromTheFirstCharacterToTheLastKey();
+    void twoCoachesKeepOneRowPerGame();
+    void saveMeetingAnotherProgramsTransactionIsWrittenLater();
+    void lockAtStartUpDoesNotHoldTheWindowNorEndTheHistory();
+    void readOnlyDatabaseStillShowsItsGames();
+    void gamesWithoutKeysAreLeftOffTheLines();
+    void historyPageListsTheGamesWithDatesAndTips();
+    void heatMapCountsEachCharacterBesideIt_data();
+    void heatMapCountsEachCharacterBesideIt();
 
 private:
+    void runScript(qulonglong start, int course, int level, const Script &script);
     void play(qulonglong start, int course, int level, const QList<std::tuple<int, int, QString>> &keys,
-              int score, int misses);
+              int score, int misses, qulonglong keyEveryUs = 1'000'000);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     // No bus here: the test speaks for it.
@@ -90,16 +128,17 @@ void CoachWindowTest::cleanup()
     m_dir.reset();
 }
 
-// One game: keys are (code, falling byte, verdict), a second apart; each hit
-// brings the next character, as the game does.
+// One game: keys are (code, falling byte, verdict), a second apart unless
+// told; each hit brings the next character, as the game does.
 void CoachWindowTest::play(qulonglong start, int course, int level,
-                           const QList<std::tuple<int, int, QString>> &keys, int score, int misses)
+                           const QList<std::tuple<int, int, QString>> &keys, int score, int misses,
+                           qulonglong keyEveryUs)
 {
     emit m_listener->gameStarted(start, course, level, 200);
     qulonglong t = start;
     for (const auto &[code, falling, verdict] : keys) {
         emit m_listener->characterFell(t, falling, 1);
-        t += 1'000'000;
+        t += keyEveryUs;
         emit m_listener->keyJudged(t, code, falling, verdict);
     }
     if (misses < 10) {
@@ -203,13 +242,13 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
 {
     const QString hit = QStringLiteral("hit");
     const QString miss = QStringLiteral("miss");
-    // 4 hits and 2 misses, landing 7 s after the start: 66.7 %, 34.3 characters a minute.
+    // 4 hits and 2 misses, the last key 6 s after the first character: 66.7 %, 40 characters a minute.
     play(1'000'000, COURSE_K, 1,
          {{0xB1, 0xB1, hit}, {0xB2, 0xB3, miss}, {0xB3, 0xB3, hit}, {0xC0, 0xC1, miss},
           {0xC1, 0xC1, hit}, {0xDD, 0xDD, hit}},
          4, 2);
     const QString first = m_window->summaryText();
-    QVERIFY2(first.contains(QStringLiteral("ヒット 4　ミス 2　正確さ 66.7 %　速さ 34.3 字/分")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("ヒット 4　ミス 2　正確さ 66.7 %　速さ 40.0 字/分")), qPrintable(first));
     QVERIFY2(first.contains(QStringLiteral("ｳ 1回 (ｲ×1)")), qPrintable(first));
     QVERIFY2(first.contains(QStringLiteral("ﾁ 1回 (ﾀ×1)")), qPrintable(first));
     // A game ended by the tenth miss: the last key ends the playing time.
@@ -219,15 +258,16 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
     play(100'000'000, COURSE_K, 1, tenMisses, 1, 10);
     QVERIFY(m_window->summaryText().contains(QStringLiteral("ヒット 1　ミス 10　正確さ 9.1 %　速さ 5.5 字/分")));
     QVERIFY(m_window->summaryText().contains(QStringLiteral("ｳ 10回 (ｲ×10)")));
-    play(200'000'000, COURSE_K, 1, {{0xB1, 0xB1, hit}, {0xB3, 0xB3, hit}}, 2, 0);
+    // Slower keys, so that the two lines part.
+    play(200'000'000, COURSE_K, 1, {{0xB1, 0xB1, hit}, {0xB3, 0xB3, hit}}, 2, 0, 1'500'000);
     QVERIFY(m_window->summaryText().contains(QStringLiteral("ヒット 2　ミス 0　正確さ 100.0 %")));
 
     // All three kept, and drawn: the chart over the games, the heat map by key.
     ProgressChart *chart = m_window->chart();
     QCOMPARE(chart->points().size(), 3);
-    QCOMPARE(chart->points()[1].accuracy, 100.0 / 11);
+    QCOMPARE(chart->points()[1].summary.accuracy().value_or(-1), 100.0 / 11);
     History reread(m_dir->filePath(QStringLiteral("coach.sqlite")));
-    QCOMPARE(reread.progress(COURSE_K, 1).size(), 3);
+    QCOMPARE(reread.games(COURSE_K, 1).size(), 3);
     QCOMPARE(reread.missesByCharacter(COURSE_K, 1), (QHash<quint8, int>{{0xB3, 11}, {0xC1, 1}}));
 
     m_window->tabs()->setCurrentIndex(1);
@@ -242,10 +282,9 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
     QCOMPARE(faceOf(heat, 16), kKey);
     QVERIFY(faceOf(heat, 30) != kKey);
 
-    // The pictures in the README: both pages, the guide in a new game.
+    // The guide's picture in the README, in a new game.
     const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
     if (!pictures.isEmpty()) {
-        QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-history.png")));
         m_window->tabs()->setCurrentIndex(0);
         emit m_listener->gameStarted(300'000'000, COURSE_K, 1, 200);
         emit m_listener->characterFell(300'000'001, 0xA7, 5);
@@ -268,7 +307,325 @@ void CoachWindowTest::unusableDatabaseLeavesTheGuideWorking()
     QVERIFY(note && !note->text().isEmpty());
     play(1'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}}, 1, 0);
     QVERIFY(m_window->summaryText().contains(QStringLiteral("ヒット 1　ミス 0")));
-    QCOMPARE(m_window->chart()->points().size(), 0);
+    // Held in memory for as long as the coach runs; the file stays as it was.
+    QCOMPARE(m_window->chart()->points().size(), 1);
+    QVERIFY(!m_window->chart()->points()[0].written);
+    m_window.reset();
+    QVERIFY(junk.open(QIODevice::ReadOnly));
+    QCOMPARE(junk.readAll(), QByteArray(4096, 'x'));
+}
+
+void CoachWindowTest::runScript(qulonglong start, int course, int level, const Script &script)
+{
+    emit m_listener->gameStarted(start, course, level, 200);
+    for (const Step &step : script) {
+        const qulonglong at = start + qulonglong(step.ms) * 1000;
+        switch (step.kind) {
+        case Step::Fell: emit m_listener->characterFell(at, step.falling, 1); break;
+        case Step::Key: emit m_listener->keyJudged(at, step.code, step.falling, step.verdict); break;
+        case Step::Landed: emit m_listener->characterLanded(at, 45); break;
+        case Step::Ended:
+            emit m_listener->gameEnded(at, step.code, step.falling,
+                                       step.falling >= 10 ? QStringLiteral("tenth-miss") : QStringLiteral("landed"));
+            break;
+        }
+    }
+}
+
+void CoachWindowTest::speedRunsFromTheFirstCharacterToTheLastKey_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QString>("figures");
+    const QString hit = QStringLiteral("hit");
+    const QString miss = QStringLiteral("miss");
+    // The last character's fall after the last key is no typing: 3 hits from
+    // 0.2 s to the miss at 4.2 s are 45 a minute, whenever it lands. The
+    // ignored space bar is no key of the game's.
+    QTest::newRow("landed") << Script{{Step::Fell, 200, 0, 0xB1},         {Step::Key, 1200, 0xB1, 0xB1, hit},
+                                      {Step::Fell, 1200, 0, 0xB3},        {Step::Key, 2200, 0xB3, 0xB3, hit},
+                                      {Step::Fell, 2200, 0, 0xC1},        {Step::Key, 3200, 0xC1, 0xC1, hit},
+                                      {Step::Fell, 3200, 0, 0xB4},        {Step::Key, 4200, 0xB2, 0xB4, miss},
+                                      {Step::Key, 6000, 0, 0xB4, QStringLiteral("ignored")},
+                                      {Step::Landed, 10'000},             {Step::Ended, 11'000, 3, 1}}
+                            << QStringLiteral("正確さ 75.0 %　速さ 45.0 字/分");
+    // The clock starts when the first character appears, not at the start.
+    Script tenth{{Step::Fell, 300, 0, 0xB1}, {Step::Key, 500, 0xB1, 0xB1, hit}, {Step::Fell, 500, 0, 0xB3}};
+    for (int i = 1; i <= 10; ++i)
+        tenth.append({Step::Key, 500 + 500 * i, 0xB2, 0xB3, miss});
+    tenth.append({Step::Ended, 8000, 1, 10});
+    QTest::newRow("tenth miss") << tenth << QStringLiteral("正確さ 9.1 %　速さ 11.5 字/分");
+    // Nothing typed: no accuracy and no speed rather than 0 of each.
+    QTest::newRow("no key") << Script{{Step::Fell, 100, 0, 0xB1}, {Step::Landed, 9100}, {Step::Ended, 9500, 0, 0}}
+                            << QStringLiteral("正確さ —　速さ —");
+}
+
+void CoachWindowTest::speedRunsFromTheFirstCharacterToTheLastKey()
+{
+    QFETCH(Script, script);
+    QFETCH(QString, figures);
+    runScript(50'000'000, COURSE_K, 1, script);
+    QVERIFY2(m_window->summaryText().contains(figures), qPrintable(m_window->summaryText()));
+}
+
+void CoachWindowTest::twoCoachesKeepOneRowPerGame()
+{
+    // A second coach on the same database hears the same game.
+    CoachWindow second(*m_listener, std::make_unique<History>(m_dir->filePath(QStringLiteral("coach.sqlite"))),
+                       Board::Jis);
+    play(1'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}, {'B', 'C', QStringLiteral("miss")}}, 1, 1);
+    play(40'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}}, 1, 0);
+    QCOMPARE(rowsIn(m_dir->filePath(QStringLiteral("coach.sqlite")), QStringLiteral("games")), 2);
+    QCOMPARE(rowsIn(m_dir->filePath(QStringLiteral("coach.sqlite")), QStringLiteral("misses")), 1);
+    QCOMPARE(second.chart()->points().size(), 2);
+    QCOMPARE(m_window->chart()->points().size(), 2);
+}
+
+void CoachWindowTest::saveMeetingAnotherProgramsTransactionIsWrittenLater()
+{
+    const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
+    play(1'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}}, 1, 0);
+    {
+        HeldDatabase other(path, QStringLiteral("BEGIN IMMEDIATE"));
+        QVERIFY(other.held());
+        QElapsedTimer clock;
+        clock.start();
+        play(40'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}, {'B', 'B', QStringLiteral("hit")}}, 2, 0);
+        QVERIFY2(clock.elapsed() < kWindowWaitMs, qPrintable(QString::number(clock.elapsed())));
+        // The stored game and the one held in memory are both on the page,
+        // and the next game is not refused because the last save failed.
+        QCOMPARE(m_window->chart()->points().size(), 2);
+        play(80'000'000, COURSE_A, 1, {{'C', 'C', QStringLiteral("hit")}}, 1, 0);
+        QCOMPARE(m_window->chart()->points().size(), 3);
+        QCOMPARE(rowsIn(path, QStringLiteral("games")), 1);
+        auto *note = m_window->findChild<QLabel *>(QStringLiteral("historyNote"));
+        QVERIFY(note && !note->isHidden() && !note->text().isEmpty());
+    }
+    // Once the other program lets go, the held games are written on their own.
+    QTRY_COMPARE_WITH_TIMEOUT(rowsIn(path, QStringLiteral("games")), 3, 20'000);
+    QCOMPARE(m_window->chart()->points().size(), 3);
+    QTRY_VERIFY(m_window->findChild<QLabel *>(QStringLiteral("historyNote"))->isHidden());
+}
+
+void CoachWindowTest::lockAtStartUpDoesNotHoldTheWindowNorEndTheHistory()
+{
+    const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
+    play(1'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}}, 1, 0);
+    play(40'000'000, COURSE_A, 1, {{'B', 'B', QStringLiteral("hit")}}, 1, 0);
+    m_window.reset();
+    HeldDatabase other(path, QStringLiteral("BEGIN EXCLUSIVE"));
+    QVERIFY(other.held());
+    QElapsedTimer clock;
+    clock.start();
+    m_window = std::make_unique<CoachWindow>(*m_listener, std::make_unique<History>(path), Board::Jis);
+    m_window->show();
+    QVERIFY2(clock.elapsed() < kWindowWaitMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    other.release();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->chart()->points().size(), 2, 20'000);
+    play(80'000'000, COURSE_A, 1, {{'C', 'C', QStringLiteral("hit")}}, 1, 0);
+    QCOMPARE(rowsIn(path, QStringLiteral("games")), 3);
+}
+
+void CoachWindowTest::readOnlyDatabaseStillShowsItsGames()
+{
+    const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
+    play(1'000'000, COURSE_A, 1, {{'A', 'A', QStringLiteral("hit")}}, 1, 0);
+    play(40'000'000, COURSE_A, 1, {{'B', 'B', QStringLiteral("hit")}}, 1, 0);
+    m_window.reset();
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    {
+        AsOrdinaryUser player;
+        QVERIFY2(player.ok(), "cannot become another user for this test");
+        m_window = std::make_unique<CoachWindow>(*m_listener, std::make_unique<History>(path), Board::Jis);
+        m_window->show();
+        QCOMPARE(m_window->chart()->points().size(), 2);
+        play(80'000'000, COURSE_A, 1, {{'C', 'C', QStringLiteral("hit")}}, 1, 0);
+        // Shown, though it could not be written.
+        QCOMPARE(m_window->chart()->points().size(), 3);
+        QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("historyNote"))->text().isEmpty());
+        m_window.reset();
+    }
+    QCOMPARE(rowsIn(path, QStringLiteral("games")), 2);
+}
+
+void CoachWindowTest::gamesWithoutKeysAreLeftOffTheLines()
+{
+    const QString hit = QStringLiteral("hit");
+    play(1'000'000, COURSE_A, 1, {{'A', 'A', hit}, {'B', 'B', hit}, {'C', 'C', hit}}, 3, 0);
+    play(40'000'000, COURSE_A, 1, {}, 0, 0);  // the character landed untouched
+    play(80'000'000, COURSE_A, 1, {{'A', 'A', hit}, {'B', 'B', hit}, {'C', 'C', hit}}, 3, 0);
+    ProgressChart *chart = m_window->chart();
+    QCOMPARE(chart->points().size(), 3);
+    m_window->tabs()->setCurrentIndex(1);
+    QTest::qWait(50);
+    // Under the middle game, along the bottom of the plot, neither line has a point.
+    const QRectF plot = chart->plotRect();
+    const QRect bottom(int(plot.center().x()) - 6, int(plot.bottom()) - 8, 12, 7);
+    const QImage strip = chart->grab(bottom).toImage();
+    QCOMPARE(pixelsOf(strip, ProgressChart::kAccuracyColor), 0);
+    QCOMPARE(pixelsOf(strip, ProgressChart::kSpeedColor), 0);
+}
+
+// A week of katakana games as a history to open: faster and surer day by
+// day, one game where the character landed untouched, and misses of ｳ and ｩ
+// (one key) among others.
+void fillAWeek(const QString &path)
+{
+    struct Day
+    {
+        int day, hour, hits, misses, typingMs;
+        QList<MissCount> missCounts;
+    };
+    const QList<Day> days = {
+        {14, 19, 12, 10, 41'000, {{0xB3, 0xB2, 4}, {0xA9, 0xB3, 3}, {0xC1, 0xC0, 3}}},
+        {15, 20, 18, 8, 45'000, {{0xB3, 0xB2, 3}, {0xA9, 0xB3, 2}, {0xDA, 0xD9, 3}}},
+        {16, 19, 0, 0, 0, {}},
+        {16, 20, 25, 6, 48'000, {{0xB3, 0xB4, 2}, {0xA9, 0xB3, 2}, {0xC1, 0xC0, 2}}},
+        {17, 21, 31, 4, 50'000, {{0xA9, 0xB3, 2}, {0xDA, 0xD9, 2}}},
+        {18, 19, 36, 3, 49'000, {{0xB3, 0xB2, 1}, {0xBE, 0xBF, 2}}},
+        {19, 20, 44, 2, 52'000, {{0xA9, 0xB3, 1}, {0xC1, 0xC0, 1}}},
+        {20, 18, 52, 1, 55'000, {{0xB3, 0xB2, 1}}},
+    };
+    History history(path);
+    qulonglong started = 1'000'000;
+    for (const Day &day : days) {
+        GameSummary game;
+        game.course = COURSE_K;
+        game.level = 1;
+        game.score = game.hits = day.hits;
+        game.misses = day.misses;
+        game.end = day.misses >= 10 ? QStringLiteral("tenth-miss") : QStringLiteral("landed");
+        game.typingMs = day.typingMs;
+        game.playingMs = day.typingMs + 4000;
+        game.missCounts = day.missCounts;
+        game.bootId = QStringLiteral("screenshot");
+        game.startedUs = started += 100'000'000;
+        history.add(game, QDateTime(QDate(2026, 12, day.day), QTime(day.hour, 5), Qt::LocalTime));
+    }
+}
+
+void CoachWindowTest::historyPageListsTheGamesWithDatesAndTips()
+{
+    m_window.reset();
+    const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
+    fillAWeek(path);
+    m_window = std::make_unique<CoachWindow>(*m_listener, std::make_unique<History>(path), Board::Jis);
+    m_window->resize(760, 760);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    emit m_listener->courseSetUp(1, COURSE_K, 1);
+    m_window->tabs()->setCurrentIndex(1);
+    QTest::qWait(50);
+
+    // Newest first, every figure of a game on its row.
+    GameList *list = m_window->gameList();
+    QCOMPARE(list->topLevelItemCount(), 8);
+    QStringList newest;
+    for (int column = 0; column < list->columnCount(); ++column)
+        newest << list->topLevelItem(0)->text(column);
+    QCOMPARE(newest, QStringList({QStringLiteral("2026-12-20 18:05"), QStringLiteral("カタカナ"),
+                                  QStringLiteral("初級"), QStringLiteral("52"), QStringLiteral("52"),
+                                  QStringLiteral("1"), QStringLiteral("98.1 %"), QStringLiteral("56.7 字/分")}));
+    // The game without a key has neither figure.
+    QCOMPARE(list->topLevelItem(5)->text(6), QStringLiteral("—"));
+    QCOMPARE(list->topLevelItem(5)->text(7), QStringLiteral("—"));
+
+    ProgressChart *chart = m_window->chart();
+    QVERIFY(!chart->accuracyPoint(2) && !chart->speedPoint(2));
+    // The first game's 54.5 % and 17.6 a minute, and the dates: one under
+    // the first game of each day, none touching a point.
+    QVERIFY(chart->accuracyPoint(0) && chart->speedPoint(0));
+    const QList<QRectF> dates = chart->dateRects();
+    QVERIFY2(dates.size() >= 4, qPrintable(QString::number(dates.size())));
+    for (int i = 0; i < chart->points().size(); ++i) {
+        for (const std::optional<QPointF> &point : {chart->accuracyPoint(i), chart->speedPoint(i)}) {
+            if (!point)
+                continue;
+            const double r = ProgressChart::POINT_RADIUS;
+            const QRectF dot(point->x() - r, point->y() - r, 2 * r, 2 * r);
+            for (const QRectF &date : dates)
+                QVERIFY(!dot.intersects(date));
+        }
+    }
+    // Even a point at 0 sits above the dates.
+    GameSummary allMissed;
+    allMissed.course = COURSE_K;
+    allMissed.level = 1;
+    allMissed.misses = 10;
+    ProgressChart zero;
+    zero.resize(400, 200);
+    zero.setPoints(QString(), {KeptGame{QDateTime::currentDateTime(), allMissed, true}});
+    QVERIFY(zero.accuracyPoint(0));
+    QCOMPARE(zero.accuracyPoint(0)->y(), zero.plotRect().bottom());
+    QVERIFY(zero.accuracyPoint(0)->y() + ProgressChart::POINT_RADIUS < zero.dateRects().value(0).top());
+
+    // A point's tip tells its date and figures; choosing a row rings its points.
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(chart->selected(), 6);
+    const QPoint at = chart->speedPoint(6)->toPoint();
+    QHelpEvent help(QEvent::ToolTip, at, chart->mapToGlobal(at));
+    QApplication::sendEvent(chart, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    QVERIFY2(tip.contains(QStringLiteral("2026-12-19 20:05")) && tip.contains(QStringLiteral("ヒット 44　ミス 2"))
+                 && tip.contains(QStringLiteral("正確さ 95.7 %　速さ 50.8 字/分")),
+             qPrintable(tip));
+
+    // The history's picture in the README, the tip drawn where it shows.
+    const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        QImage picture = m_window->grab().toImage();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                QPainter painter(&picture);
+                const QPoint offset = top->pos() - m_window->mapToGlobal(QPoint(0, 0));
+                painter.drawPixmap(offset * picture.devicePixelRatio(), top->grab());
+            }
+        }
+        QVERIFY(picture.save(pictures + QStringLiteral("/coach-history.png")));
+    }
+    QToolTip::hideText();
+}
+
+void CoachWindowTest::heatMapCountsEachCharacterBesideIt_data()
+{
+    QTest::addColumn<int>("plainMisses");
+    QTest::addColumn<int>("shiftedMisses");
+    QTest::newRow("a few") << 2 << 3;
+    QTest::newRow("three digits") << 150 << 7;
+    QTest::newRow("five digits") << 12345 << 1;
+}
+
+void CoachWindowTest::heatMapCountsEachCharacterBesideIt()
+{
+    QFETCH(int, plainMisses);
+    QFETCH(int, shiftedMisses);
+    KeyboardView view;
+    view.resize(600, 200);
+    view.showBoard(Board::Jis, COURSE_K);
+    // ｳ and ｩ share the key 4 (evdev 5); ﾁ has a key of its own.
+    view.setHeat({{0xB3, plainMisses}, {0xA9, shiftedMisses}, {0xC1, 4}});
+    const QList<KeyboardView::HeatLabel> labels = view.heatLabels(5);
+    QCOMPARE(labels.size(), 2);
+    const QRectF key = view.keyRect(5);
+    for (const KeyboardView::HeatLabel &label : labels) {
+        QCOMPARE(label.misses, label.byte == 0xB3 ? plainMisses : shiftedMisses);
+        // The count on the character's line, right of it, inside the key.
+        QVERIFY(label.count.left() > label.character.right());
+        QVERIFY(key.contains(label.count) && key.contains(label.character));
+        QCOMPARE(label.count.top(), label.character.top());
+    }
+    // ｩ above ｳ, the two lines apart.
+    const auto &[shifted, plain] = labels[0].byte == 0xA9 ? std::pair(labels[0], labels[1]) : std::pair(labels[1], labels[0]);
+    QVERIFY(shifted.count.bottom() <= plain.count.top());
+    QCOMPARE(view.heatLabels(30).size(), 1);  // ﾁ
+    QCOMPARE(view.heatLabels(30)[0].misses, 4);
+    QVERIFY(view.heatLabels(1).isEmpty());  // Esc types no kana
+    // The key's tint is the sum of its characters': the reddest key here.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(faceOf(&view, 5).red() > faceOf(&view, 30).red());
 }
 
 QTEST_MAIN(CoachWindowTest)

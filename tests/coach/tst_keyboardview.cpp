@@ -167,7 +167,8 @@ void KeyboardViewTest::everyLegendReadsOnItsKey()
     const KeyboardLayout &layout = layoutOf(board, qint16(course));
     view.resize((layout.size * pitch).toSize());
     // Which keys take the state: every key with a legend for the plain
-    // board and the heat map (its shades run from one miss to the most).
+    // board and the heat map (its shades run from one miss to the most, its
+    // keys of the course carry their characters and counts).
     QList<int> keys;
     switch (KeyState(state)) {
     case KeyState::Plain:
@@ -187,9 +188,11 @@ void KeyboardViewTest::everyLegendReadsOnItsKey()
         break;
     }
     if (KeyState(state) == KeyState::Heat) {
-        QHash<int, int> heat;
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            heat[keys[i]] = int(i % 12) + 1;
+        // Every character of the course missed, from once to a dozen times.
+        QHash<quint8, int> heat;
+        const CourseInfo *info = courseInfo(qint16(course));
+        for (int code = info->firstCode; code <= info->lastCode; ++code)
+            heat[quint8(code)] = (code - info->firstCode) % 12 + 1;
         view.setHeat(heat);
     }
 

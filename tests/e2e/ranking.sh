@@ -33,15 +33,17 @@ start_playing 1 1
 hit; hit; hit
 miss 10
 answer_dialog ゲーム終了 key Return
-answer_dialog ハイスコアに登録する名前 key --delay 30 ctrl+a K a w a s a k i Return
-wait_log 'game over score 3 misses 10' 1
-
 {
   printf 'HEAD1\r\nHEAD2\r\n'
   printf 'Kawasa\r\n%s\r\n 3\r\n' "$(date +%y/%m/%d)"
   for i in 1 2 3 4 5 6 7 8 9; do printf 'Old%d\r\n20/01/%02d\r\n0\r\n' "$i" "$i"; done
 } >"$work/expected.DAT"
-cmp "$work/HSA_LV1.DAT" "$work/expected.DAT" || e2e_fail "the ranking file is not as expected"
+answer_dialog ハイスコアに登録する名前 key --delay 30 ctrl+a K a w a s a k i Return
+wait_log 'game over score 3 misses 10' 1
+# The file is written once the name box has gone, a moment later (longer on
+# a busy disk, or while another window holds the ranking's lock).
+wait_until 50 cmp -s "$work/HSA_LV1.DAT" "$work/expected.DAT" \
+  || { cmp "$work/HSA_LV1.DAT" "$work/expected.DAT"; e2e_fail "the ranking file is not as expected"; }
 echo "ranking entry: Kawasaki recorded as Kawasa with today's date and 3"
 
 # The reset, by access keys, then OK.
@@ -61,7 +63,9 @@ field_brightest() {
   convert "$work/screen.png" -crop "$field" +repage -format '%[max]' info:
 }
 field_is_black() { [ "$(field_brightest)" = "0" ]; }
-field_is_black || e2e_fail "the play field is not black before the view opens"
+# The box that just closed may still show where it stood until the window
+# has painted that part again.
+wait_until 30 field_is_black || e2e_fail "the play field is not black before the view opens"
 shown=""
 for attempt in 1 2 3 4 5; do
   game_menu m h

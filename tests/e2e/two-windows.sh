@@ -85,7 +85,8 @@ today="$(date +%y/%m/%d)"
 [ "$(tr -d '\r' <"$work/HSA_LV1.DAT" | sed -n '4p;7p;10p' | paste -sd' ')" = "$today $today $today" ] \
   || e2e_fail "the new entries do not carry today's date"
 [ "$(tr -d '\r' <"$work/HSA_LV1.DAT" | wc -l)" -eq 32 ] || e2e_fail "the file does not hold 32 lines"
-# The lock goes a moment after the rename.
-no_leftovers() { ! ls "$work" | grep -qE '^HSA_LV1\.DAT\.'; }
-wait_until 30 no_leftovers || e2e_fail "a lock or temporary file was left behind: $(ls "$work" | paste -sd' ')"
+# Nothing of the game's is left beside the ranking: no temporary file, and no
+# lock file (the lock is taken on a descriptor, not on a file beside it).
+no_leftovers() { ! ls -A "$work" | grep -qE '^\.?HSA_LV1\.DAT\.'; }
+wait_until 30 no_leftovers || e2e_fail "a lock or temporary file was left behind: $(ls -A "$work" | paste -sd' ')"
 echo "PASS: two windows on one folder, every entry kept"

@@ -62,6 +62,8 @@ private slots:
     void everyKanaByKeyPositionOnALatinLayout();
     void everyKanaFromKanaLayoutText();
     void usKeyboardPlacesOfRoAndLongVowel();
+    void keysWithoutTextOnEveryLayout_data();
+    void keysWithoutTextOnEveryLayout();
     void qtKeyCodeWhereNoScanCodeIsKnown_data();
     void qtKeyCodeWhereNoScanCodeIsKnown();
     void otherCoursesJudgeTheTypedCharacter_data();
@@ -123,6 +125,59 @@ void KeyMappingTest::usKeyboardPlacesOfRoAndLongVowel()
     // On a JIS board both \ keys type the same text; only the place tells ﾛ from ｰ.
     QCOMPARE(typedCodes(key(QStringLiteral("\\"), 89 + X), COURSE_K), QList<qint16>{0xDB});
     QCOMPARE(typedCodes(key(QStringLiteral("\\"), 124 + X), COURSE_K), QList<qint16>{0xB0});
+    // German Shift+^ types a degree sign: still the grave key's ﾛ.
+    QCOMPARE(typedCodes(key(QStringLiteral("°"), 41 + X, 0xB0, true), COURSE_K), QList<qint16>{0xDB});
+}
+
+void KeyMappingTest::keysWithoutTextOnEveryLayout_data()
+{
+    // What Qt 6.4 hands a widget without input methods, on xcb and Wayland
+    // alike, for the keys of these layouts that type no text: a dead key
+    // comes with its Qt::Key_Dead_* and no text, a key without a symbol
+    // with key 0. In the katakana course the place counts all the same.
+    QTest::addColumn<int>("course");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QList<qint16>>("codes");
+    const auto kana = [](const char *halfWidth) { return QList<qint16>{qint16(byteOf(halfWidth))}; };
+    const int K = COURSE_K;
+    QTest::newRow("German: dead ^ left of 1 is ﾛ") << K << 49u << int(Qt::Key_Dead_Circumflex) << false << kana("ﾛ");
+    QTest::newRow("German: dead ´ left of Backspace is ﾍ") << K << 21u << int(Qt::Key_Dead_Acute) << false << kana("ﾍ");
+    QTest::newRow("German: Shift+dead ´ (`) is ﾍ") << K << 21u << int(Qt::Key_Dead_Grave) << true << kana("ﾍ");
+    QTest::newRow("Spanish: dead ´ right of ñ is ｹ") << K << 48u << int(Qt::Key_Dead_Acute) << false << kana("ｹ");
+    QTest::newRow("Spanish: Shift+dead ´ (¨) is ｹ") << K << 48u << int(Qt::Key_Dead_Diaeresis) << true << kana("ｹ");
+    // The voicing mark's key: no course character, so a miss, but judged.
+    QTest::newRow("Spanish: dead ` right of p is ﾞ") << K << 34u << int(Qt::Key_Dead_Grave) << false << QList<qint16>{0xDE};
+    QTest::newRow("US international: dead ` is ﾛ") << K << 49u << int(Qt::Key_Dead_Grave) << false << kana("ﾛ");
+    QTest::newRow("US international: dead ~ is ﾛ") << K << 49u << int(Qt::Key_Dead_Tilde) << true << kana("ﾛ");
+    QTest::newRow("US international: dead ' is ｹ") << K << 48u << int(Qt::Key_Dead_Acute) << false << kana("ｹ");
+    QTest::newRow("US international: dead \" is ｹ") << K << 48u << int(Qt::Key_Dead_Diaeresis) << true << kana("ｹ");
+    QTest::newRow("US international: Shift+6 (dead ^) is ｫ") << K << 15u << int(Qt::Key_Dead_Circumflex) << true << kana("ｫ");
+    QTest::newRow("JIS board, US layout: ろ without a symbol") << K << 97u << 0 << false << kana("ﾛ");
+    QTest::newRow("JIS board, US layout: Shift+ろ") << K << 97u << 0 << true << kana("ﾛ");
+    QTest::newRow("JIS board, US layout: ¥ without a symbol") << K << 132u << 0 << false << kana("ｰ");
+    QTest::newRow("a key without a Qt key of its own") << K << 132u << int(Qt::Key_unknown) << false << kana("ｰ");
+    // Keys the layout names as modifiers or function keys type nothing,
+    // also where a kana sits on a US keyboard.
+    QTest::newRow("JIS layout: 半角/全角 on the grave key") << K << 49u << int(Qt::Key_Zenkaku_Hankaku) << false << QList<qint16>{};
+    QTest::newRow("third-level shift on backslash") << K << 51u << int(Qt::Key_AltGr) << false << QList<qint16>{};
+    QTest::newRow("Shift alone") << K << 50u << int(Qt::Key_Shift) << true << QList<qint16>{};
+    QTest::newRow("a dead key off the kana keys (AltGr+q)") << K << 102u << int(Qt::Key_Dead_Grave) << false << QList<qint16>{};
+    QTest::newRow("no scan code: a dead key has no place") << K << 0u << int(Qt::Key_Dead_Circumflex) << false << QList<qint16>{};
+    // The other courses judge what a key types, and a dead key types nothing.
+    QTest::newRow("alphabet: German dead ^") << int(COURSE_A) << 49u << int(Qt::Key_Dead_Circumflex) << false << QList<qint16>{};
+    QTest::newRow("ten-key: ¥ without a symbol") << int(COURSE_T) << 132u << 0 << false << QList<qint16>{};
+}
+
+void KeyMappingTest::keysWithoutTextOnEveryLayout()
+{
+    QFETCH(int, course);
+    QFETCH(quint32, scanCode);
+    QFETCH(int, qtKey);
+    QFETCH(bool, shift);
+    QFETCH(QList<qint16>, codes);
+    QCOMPARE(typedCodes(key(QString(), scanCode, qtKey, shift), qint16(course)), codes);
 }
 
 void KeyMappingTest::qtKeyCodeWhereNoScanCodeIsKnown_data()
@@ -175,7 +230,8 @@ void KeyMappingTest::otherCoursesJudgeTheTypedCharacter_data()
     QTest::newRow("a lone surrogate: ?")
         << int(COURSE_T) << QString(QChar(0xD800)) << quint32(0) << QList<qint16>{'?'};
     QTest::newRow("two characters: two codes") << int(COURSE_T) << "12" << quint32(0) << QList<qint16>{'1', '2'};
-    QTest::newRow("a key that types nothing") << int(COURSE_K) << "" << quint32(50 + X) << QList<qint16>{};
+    QTest::newRow("a key off the kana keys that types nothing")
+        << int(COURSE_K) << "" << quint32(42 + X) << QList<qint16>{};
 }
 
 void KeyMappingTest::otherCoursesJudgeTheTypedCharacter()

@@ -5,6 +5,7 @@
 #include "app/controls/clicklabel.h"
 #include "app/frmmain.h"
 #include "game/gamerules.h"
+#include "support/heapinuse.h"
 #include "support/keys.h"
 #include "support/testfiles.h"
 #include "support/windowfixture.h"
@@ -138,27 +139,30 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     for (int game = 1; game <= 100; ++game)
         playOneGame(game);
     const qint64 memoryAfterWarmUp = residentKiB();
+    const qint64 heapAfterWarmUp = heapInUse();
     const int filesAfterWarmUp = openFiles();
-    // Without /proc nothing below would measure anything.
-    QVERIFY2(memoryAfterWarmUp > 0, "/proc/self/statm cannot be read");
+    // Without it nothing below would measure anything.
     QVERIFY2(filesAfterWarmUp > 0, "/proc/self/fd cannot be listed");
     for (int game = 101; game <= 1000; ++game)
         playOneGame(game);
     QVERIFY(!w->gameRunning);
     QVERIFY(w->cmdStart->isEnabled());
-    const qint64 memoryAfter = residentKiB();
+    const qint64 heapGrowth = heapInUse() - heapAfterWarmUp;
     const int filesAfter = openFiles();
-    QVERIFY2(memoryAfter > 0, "/proc/self/statm cannot be read");
-    const qint64 growth = memoryAfter - memoryAfterWarmUp;
-    qInfo("900 games after the first 100: resident memory %+lld KiB, open files %d -> %d",
-          growth, filesAfterWarmUp, filesAfter);
+    // The resident size is shown, not judged: on a busy machine it moved by
+    // over 128 KiB with no change to the game (the allocator's pages, Qt's
+    // drawing threads coming and going).
+    qInfo("900 games after the first 100: heap %+lld B, resident memory %+lld KiB, open files %d -> %d",
+          heapGrowth, residentKiB() - memoryAfterWarmUp, filesAfterWarmUp, filesAfter);
 #ifndef KESTRAVA_SANITIZE
-    // Under the address sanitizer the figure means nothing (it keeps the stack of
-    // every allocation); its leak check at exit stands in for it there.
-    // After the warm-up the 900 games grow the resident size by 4 to 24 KiB
-    // from run to run (the allocator's free lists and Qt's caches settling);
-    // a game that kept an 80-byte text of its own grew it by over 200 KiB.
-    QVERIFY2(growth <= 64, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+    // Under the address sanitizer the C library's heap is not the one in use
+    // (it tells nothing); the sanitizer's leak check at exit stands in there.
+    QVERIFY2(heapAfterWarmUp > 0, "the allocator tells nothing of its heap");
+    // After the warm-up the 900 games grow the main thread's heap by 7 to 29 KB
+    // from run to run, idle or loaded (Qt's caches settling); a game that
+    // kept 80 bytes of its own grew it by 161 KB.
+    QVERIFY2(heapGrowth <= 64 * 1024,
+             qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(heapGrowth)));
 #endif
     QCOMPARE(filesAfter, filesAfterWarmUp);
     // The last game (1000 % 4 = 0 hits) asked no name; the one before did.

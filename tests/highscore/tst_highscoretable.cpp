@@ -1,5 +1,6 @@
 #include "highscore/highscoretable.h"
 #include "highscore/nonregularfiles.h"
+#include "support/ordinaryuser.h"
 #include "support/testfiles.h"
 #include "text/shiftjis.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -326,12 +328,18 @@ void TestHighScoreTable::readUnopenableFileIsUnreadable()
     if (directory) {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("HSA_LV1.DAT")));
     } else {
-        if (geteuid() == 0)
-            QSKIP("root reads any file; a permission test means nothing here");
         QVERIFY(writeBytes(path, fixture(QStringLiteral("HSA_LV1.reset.DAT"))));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther));
     }
 
+    // Root reads any file: that read is made as an ordinary user.
+    std::optional<AsOrdinaryUser> user;
+    if (!directory) {
+        user.emplace();
+        QVERIFY2(user->ok(), "cannot drop root for this test");
+    }
     const HighScoreFileRead read = readHighScoreFile(path, fallbackTable());
     QCOMPARE(read.status, HighScoreFileRead::Status::Unreadable);
     QVERIFY(!read.error.isEmpty());
@@ -546,11 +554,11 @@ void TestHighScoreTable::failedWriteLeavesOldFileWhole()
              QStringList{QStringLiteral("HSA_LV1.DAT")});
 }
 
+// The folder takes no new file and the file may not be written either (it is
+// root's, 0644, and the write is made as nobody; as an ordinary user, the
+// player's own 0444 file).
 void TestHighScoreTable::writeInReadOnlyDirectoryLeavesOldFileWhole()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into any directory; a permission test means nothing here");
-
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString sub = dir.filePath(QStringLiteral("ro"));
@@ -558,10 +566,21 @@ void TestHighScoreTable::writeInReadOnlyDirectoryLeavesOldFileWhole()
     const QString path = sub + QStringLiteral("/HSA_LV1.DAT");
     const QByteArray old = fixture(QStringLiteral("roundtrip.in.DAT"));
     QVERIFY(writeBytes(path, old));
-    QVERIFY(QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (geteuid() != 0)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), readOnly));
+    QVERIFY(QFile::setPermissions(sub, readOnly));
 
-    const QString error = writeHighScoreFile(path, defaultHighScoreTable("A", "1"));
+    QString error;
+    {
+        AsOrdinaryUser user;
+        QVERIFY2(user.ok(), "cannot drop root for this test");
+        error = writeHighScoreFile(path, defaultHighScoreTable("A", "1"));
+    }
     QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!error.isEmpty());
     QCOMPARE(fileBytes(path), old);
 }

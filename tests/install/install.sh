@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The desktop install: `cmake --install` puts the game, its launcher, the sound
-# maker, the icons, a desktop entry and AppStream metadata in place, both
-# clean under their validators; the installed launcher starts the game in the
-# player's folder, making it and its two sounds on first use and never
-# replacing a file the player already has.
+# maker and the coach, the icons, the desktop entries and AppStream metadata
+# in place, clean under their validators; the installed launcher starts the
+# game in the player's folder, making it and its two sounds on first use and
+# never replacing a file the player already has; the installed coach shows
+# its own icon.
 # Usage: install.sh BUILD_DIR
 set -euo pipefail
 build="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/xvfb-session.sh"
+source "$here/metadata.sh"
 
 work="$(mktemp -d)"
 game_pid=""
@@ -16,23 +18,20 @@ trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; stop_display; rm -rf "
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/kestrava bin/kestrava-launcher libexec/kestrava/kestrava-wavemaker \
-         share/applications/org.kestrava.Kestrava.desktop \
-         share/metainfo/org.kestrava.Kestrava.metainfo.xml \
-         share/man/man6/kestrava.6 share/man/man6/kestrava-launcher.6; do
+for f in bin/kestrava bin/kestrava-launcher libexec/kestrava/kestrava-wavemaker bin/kestrava-coach \
+         share/man/man6/kestrava.6 share/man/man6/kestrava-launcher.6 share/man/man6/kestrava-coach.6 \
+         share/doc/kestrava/kana-layout.png; do
   [ -e "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
-for size in 16 32 48 64 128 256; do
-  icon="$prefix/share/icons/hicolor/${size}x$size/apps/kestrava.png"
-  [ -e "$icon" ] || e2e_fail "no $size px icon"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || e2e_fail "the $size px icon has another size"
-  # A clear ground, not a white square on a dark panel.
-  [ "$(convert "$icon" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || e2e_fail "the $size px icon has an opaque ground"
+check_metadata "$prefix/share"
+# The icons installed are the ones the icon maker draws today.
+QT_QPA_PLATFORM=offscreen "$build/tools/kestrava-iconmaker" "$work/icons" >/dev/null 2>&1 || e2e_fail "the icon maker failed"
+for icon in kestrava kestrava-coach; do
+  for size in 16 32 48 64 128 256; do
+    cmp -s "$work/icons/$icon-$size.png" "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" \
+      || e2e_fail "the $size px $icon icon is not what tools/iconmaker draws: regenerate resources/icons"
+  done
 done
-report="$(desktop-file-validate "$prefix/share/applications/org.kestrava.Kestrava.desktop" 2>&1)"
-[ -z "$report" ] || e2e_fail "desktop-file-validate: $report"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.kestrava.Kestrava.metainfo.xml" >"$work/as.txt" 2>&1 \
-  || e2e_fail "appstreamcli validate: $(cat "$work/as.txt")"
 grep -q '^Exec=kestrava-launcher$' "$prefix/share/applications/org.kestrava.Kestrava.desktop" \
   || e2e_fail "the desktop entry does not start the launcher"
 echo "installed and valid"
@@ -79,4 +78,21 @@ launch
 [ "$(cat "$folder/SHOOT.WAV")" = "my own hit sound" ] || e2e_fail "the player's SHOOT.WAV was replaced"
 [ "$(cat "$folder/HSA_LV1.DAT")" = "my ranking" ] || e2e_fail "the player's ranking was touched"
 [ "$(stat -c '%i %Y.%y' "$folder/CRASH.WAV")" = "$crash_before" ] || e2e_fail "CRASH.WAV was written again"
-echo "PASS: the installed launcher starts in the player's folder and keeps the player's files"
+
+# The coach's window carries the coach's icon: its 16 px picture as the
+# window manager reads it (_NET_WM_ICON, ARGB words) is the installed one. A
+# dead bus address keeps libdbus from starting a bus of its own.
+DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent QT_QPA_PLATFORM=xcb "$prefix/bin/kestrava-coach" --no-game \
+  >"$work/coach.log" 2>&1 &
+game_pid=$!
+coach="$(timeout 20 xdotool search --sync --onlyvisible --class kestrava-coach 2>/dev/null | head -n 1)"
+[ -n "$coach" ] || { cat "$work/coach.log" >&2; e2e_fail "the installed coach showed no window"; }
+shown="$(xprop -id "$coach" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | cut -d, -f1-258)"
+drawn="$(convert "$prefix/share/icons/hicolor/16x16/apps/kestrava-coach.png" -depth 8 rgba:- | od -An -v -tu1 \
+  | tr -s ' ' '\n' | grep . | awk 'BEGIN { printf "16,16" }
+      { c[NR % 4] = $1 } NR % 4 == 0 { printf ",%.0f", c[0] * 16777216 + c[1] * 65536 + c[2] * 256 + c[3] }')"
+[ "$shown" = "$drawn" ] || e2e_fail "the coach's window does not show the coach's 16 px icon"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+echo "PASS: the installed launcher starts in the player's folder and keeps the player's files; the coach shows its icon"

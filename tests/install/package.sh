@@ -2,13 +2,14 @@
 # The Debian package: built the Debian way from a copy of the source (the work
 # tree stays clean: dpkg-buildpackage writes beside and inside its source),
 # clean under lintian, hardened and stripped with its debug symbols split off,
-# and, unpacked with dpkg -x, a launcher that opens the window and gives the
-# player's folder its two sounds.
+# its desktop entries and AppStream metadata clean, and, unpacked with dpkg -x,
+# a launcher that opens the window and gives the player's folder its two sounds.
 # Usage: package.sh [SOURCE_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source="$(realpath "${1:-$here/../..}")"
 source "$here/../e2e/xvfb-session.sh"
+source "$here/metadata.sh"
 
 work="$(mktemp -d)"
 game_pid=""
@@ -52,20 +53,35 @@ for f in usr/games/kestrava usr/games/kestrava-launcher usr/libexec/kestrava/kes
          usr/games/kestrava-coach \
          usr/share/applications/org.kestrava.Kestrava.desktop \
          usr/share/applications/org.kestrava.Coach.desktop \
-         usr/share/metainfo/org.kestrava.Kestrava.metainfo.xml \
-         usr/share/metainfo/org.kestrava.Coach.metainfo.xml \
+         usr/share/metainfo/org.kestrava.kestrava.metainfo.xml \
+         usr/share/metainfo/org.kestrava.coach.metainfo.xml \
          usr/share/man/man6/kestrava-coach.6.gz \
          usr/share/icons/hicolor/256x256/apps/kestrava.png \
+         usr/share/icons/hicolor/16x16/apps/kestrava-coach.png \
          usr/share/man/man6/kestrava.6.gz usr/share/man/man6/kestrava-launcher.6.gz \
-         usr/share/doc/kestrava/copyright; do
+         usr/share/doc/kestrava/copyright usr/share/doc/kestrava/kana-layout.png; do
   [ -e "$root/$f" ] || e2e_fail "not in the package: $f"
 done
+# What a desktop and a software centre read, as the package ships it.
+check_metadata "$root/usr/share"
+# Every file the manual pages point a player to is in the package.
+named="$(zcat "$root"/usr/share/man/man6/*.6.gz | sed 's/\\-/-/g' | grep -o '/usr/share/[^ ]*[^ .,;)]' | sort -u)"
+[ -n "$named" ] || e2e_fail "the manual pages name no file under /usr/share (the kana layout picture)"
+for f in $named; do
+  [ -e "$root$f" ] || e2e_fail "the manual pages name $f, which the package does not ship"
+done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for p in libsdl2-mixer-2.0-0 fonts-ipafont-gothic fonts-liberation qt6-translations-l10n \
-         sound-theme-freedesktop qt6-qpa-plugins libqt6widgets6 libqt6sql6-sqlite; do
+for p in libsdl2-2.0-0 fonts-ipafont-gothic fonts-liberation qt6-translations-l10n \
+         qt6-qpa-plugins libqt6widgets6 libqt6sql6-sqlite; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || e2e_fail "Depends lacks $p: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland" ] || e2e_fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+# SDL alone plays the waves, and the default sound is the game's own.
+for p in libsdl2-mixer-2.0-0 sound-theme-freedesktop; do
+  ! grep -qE "(^|, )$p( |,|$)" <<<"$depends" || e2e_fail "Depends still names $p: $depends"
+done
+# The coach follows the game over the session bus.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, default-dbus-session-bus | dbus-session-bus" ] \
+  || e2e_fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 for program in usr/games/kestrava usr/games/kestrava-coach usr/libexec/kestrava/kestrava-wavemaker; do
   readelf -d "$root/$program" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || e2e_fail "$program is not linked with bindnow"
   readelf -lW "$root/$program" | grep -q GNU_RELRO || e2e_fail "$program has no RELRO"
@@ -79,6 +95,7 @@ grep -E '(c\+\+|g\+\+).* -c .*src/app/main\.cpp' "$work/build.log" | grep -q -- 
 nm -D "$root/usr/libexec/kestrava/kestrava-wavemaker" | grep -q '__printf_chk@' \
   || e2e_fail "the sound maker is not built with fortify"
 echo "package contents, relations and hardening as they should be"
+echo "installed size: $(dpkg-deb -f "$deb" Installed-Size) KiB by its control file, $(du -sk "$root" | cut -f1) KiB on disk unpacked"
 
 # The unpacked launcher, started as a desktop would start it.
 start_display 1024x768x24

@@ -1,11 +1,26 @@
-// Renders the Kestrava application icon at every size the game ships.
+// Renders the icons of the game and of its coach at every size they ship.
 //   QT_QPA_PLATFORM=offscreen kestrava-iconmaker <output directory>
 
+#include "coachicon.h"
 #include "iconpainter.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+struct Icon {
+    const char *name;
+    QImage (*render)(int size);
+};
+
+const Icon kIcons[] = {
+    {"kestrava", iconmaker::renderIcon},
+    {"kestrava-coach", iconmaker::renderCoachIcon},
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -29,28 +44,30 @@ int main(int argc, char *argv[])
     }
 
     QTextStream out(stdout);
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        const QImage icon = iconmaker::renderIcon(size);
-        const int colours = iconmaker::distinctColours(icon);
-        // The small sizes must stay within the sixteen-colour palette and
-        // the clear ground.
-        if (size <= 32 && colours > 17) {
-            err << size << " px icon has " << colours << " colours\n";
-            return 1;
+    for (const Icon &kind : kIcons) {
+        for (const int size : {16, 32, 48, 64, 128, 256}) {
+            const QImage icon = kind.render(size);
+            const int colours = iconmaker::distinctColours(icon);
+            // The small sizes must stay within the sixteen-colour palette and
+            // the clear ground.
+            if (size <= 32 && colours > 17) {
+                err << kind.name << ": " << size << " px icon has " << colours << " colours\n";
+                return 1;
+            }
+            const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(kind.name)).arg(size));
+            QImage saved = icon;
+            if (size <= 32) {
+                QList<QRgb> palette(iconmaker::kVgaPalette.begin(), iconmaker::kVgaPalette.end());
+                palette.append(iconmaker::kClear);
+                saved = icon.convertToFormat(QImage::Format_Indexed8, palette,
+                                             Qt::ThresholdDither | Qt::AvoidDither);
+            }
+            if (!saved.save(file, "PNG")) {
+                err << "cannot write " << file << "\n";
+                return 1;
+            }
+            out << file << "  " << size << "x" << size << "  " << colours << " colours\n";
         }
-        const QString file = dir.filePath(QStringLiteral("kestrava-%1.png").arg(size));
-        QImage saved = icon;
-        if (size <= 32) {
-            QList<QRgb> palette(iconmaker::kVgaPalette.begin(), iconmaker::kVgaPalette.end());
-            palette.append(iconmaker::kClear);
-            saved = icon.convertToFormat(QImage::Format_Indexed8, palette,
-                                         Qt::ThresholdDither | Qt::AvoidDither);
-        }
-        if (!saved.save(file, "PNG")) {
-            err << "cannot write " << file << "\n";
-            return 1;
-        }
-        out << file << "  " << size << "x" << size << "  " << colours << " colours\n";
     }
     return 0;
 }

@@ -62,6 +62,13 @@ bool GlyphPixels::lay(QPoint fraction, Runs &runs) const
     return true;
 }
 
+// Along the line Qt 6.4 draws text without anti-aliasing at whole pixels
+// only: no face or hinting the game may meet (IPAGothic, DejaVu, Liberation;
+// default, none, vertical or full hinting; 13 to 24 px, tried) moves a glyph
+// across by any fraction, so the step across is always 64 and a fault in its
+// half of copyTo() shows in no drawing. It is found like the step down, which
+// does move, so that a font engine that places glyphs between pixels gets
+// the same pixels as a painter, or none at all.
 bool GlyphPixels::stepAt(bool across, int &step) const
 {
     Runs moved = m_runs;
