@@ -28,7 +28,7 @@ packages=(
 # clang with its libFuzzer and sanitizer runtimes, and a Wayland compositor
 # (weston, run on the private X server) for the game on a native Wayland
 # session, with xset to read that server's Num Lock and setxkbmap to switch
-# its keyboard layout.
+# its keyboard layout, and a window manager.
 with_tests=false
 if [ "${1:-}" = "--tests" ]; then
   shift
@@ -40,6 +40,7 @@ if [ "${1:-}" = "--tests" ]; then
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
     weston x11-xserver-utils x11-xkb-utils
+    openbox  # a window manager's frames around the coach beside the game
     at-spi2-core python3-pyatspi  # the accessibility bus, and reading the game's tree off it
   )
   # The Debian package is built, checked and unpacked by a test, and the
