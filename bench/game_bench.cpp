@@ -1,11 +1,13 @@
 // Plays one untouched game per level on the real clock and prints how
 // closely the game keeps its pace: the time between ticks and the time each
 // character stays visible, against what the sliders ask for, and how much CPU
-// the game burns meanwhile; then, in a 上級 game, how long a key that hits
+// the game burns meanwhile, and how long the whole fall takes against 45
+// periods; then, in a 上級 game, how long a key that hits
 // takes from reaching the window to the score label repainted.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/kestrava-game-bench
 
 #include "app/controls/clicklabel.h"
+#include "game/gameevents.h"
 #include "app/frmmain.h"
 #include "course/speed.h"
 #include "game/gamerules.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -65,17 +68,23 @@ struct Spread
     double median, worst;  // worst = largest distance from the target
 };
 
-// Tells when a widget has been painted.
+// Tells when a widget has been painted, timed from `since`: the paint may
+// come inside a wait (a tick that fell due meanwhile), which returns to the
+// caller only when it ends, long after the player saw the label.
 class PaintWatch : public QObject
 {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && !painted) {
             painted = true;
+            paintedAfterMs = double(since.nsecsElapsed()) / 1e6;
+        }
         return false;
     }
+    QElapsedTimer since;
     bool painted = false;
+    double paintedAfterMs = 0;
 };
 
 double percentile(std::vector<double> values, double share)
@@ -103,13 +112,12 @@ std::vector<double> keyToLabelMs(SilentDialogs &dialogs, SilentSound &sound, int
         const QString text = fromShiftJis(window.currentChar);
         const qint16 scoreBefore = window.score;
         watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
+        watch.since.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window.windowHandle(), &press);
         while (!watch.painted)
             QCoreApplication::processEvents();
-        latencies.push_back(double(timer.nsecsElapsed()) / 1e6);
+        latencies.push_back(watch.paintedAfterMs);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window.windowHandle(), &release);
         if (window.score == scoreBefore)
@@ -147,24 +155,47 @@ int main(int argc, char *argv[])
     SilentDialogs dialogs;
     SilentSound sound;
 
-    std::printf("%-6s %12s %22s %12s %22s %10s\n", "level", "tick target", "tick median / worst",
-                "shown target", "shown median / worst", "CPU");
-    const char *names[] = {"初級", "中級", "上級"};
-    for (int level = 1; level <= 3; ++level) {
+    // Each level as it is set up, and the two settings whose visible time
+    // is just under the period, where a tick lost at the end of a wait
+    // would show as a longer fall.
+    struct Setting
+    {
+        const char *name;
+        int level, cpu, timer;  // 0: as the level sets it up
+    };
+    const Setting settings[] = {
+        {"初級", 1, 0, 0},
+        {"中級", 2, 0, 0},
+        {"上級", 3, 0, 0},
+        {"上級 CPU 4 Timer 92", 3, 4, 92},
+        {"中級 CPU 12 Timer 55", 2, 12, 55},
+    };
+    std::printf("%-22s %12s %22s %12s %22s %20s %8s\n", "setting", "tick target",
+                "tick median / worst", "shown target", "shown median / worst", "fall / 45 ticks",
+                "CPU");
+    for (const Setting &setting : settings) {
         TimedClock clock;
         frmMain window(dialogs, clock, sound);
-        if (level == 2)
+        if (setting.level == 2)
             window.LevelSetUp2();
-        if (level == 3)
+        if (setting.level == 3)
             window.LevelSetUp3();
+        if (setting.cpu)
+            window.HScroll4->setValue(setting.cpu);
+        if (setting.timer)
+            window.HScroll3->setValue(setting.timer);
         const double tickTarget = tickIntervalMs(window.speedValue, window.timerDivisor);
         const double shownTarget = ms(visiblePhase(
             cpuLoopsFor(window.currentLevel, window.cpuLoopsLv1, window.cpuLoopsLv2, window.cpuLoopsLv3),
             window.speedValue, window.blinkFactor));
+        nanoseconds landedAt{0};
+        QObject::connect(&window.events, &GameEvents::characterLanded, &window,
+                         [&] { landedAt = clock.now(); });
 
         const double cpuBefore = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
+        const nanoseconds startedAt = clock.now();
         window.cmdStart_Click();
         QEventLoop loop;
         QTimer poll;
@@ -183,12 +214,13 @@ int main(int argc, char *argv[])
             shown.push_back(ms(length));
         const Spread p = spread(periods, tickTarget);
         const Spread s = spread(shown, shownTarget);
-        std::printf("%-6s %9.1f ms %10.2f / %6.2f ms %9.2f ms %10.2f / %6.2f ms %9.1f %%\n",
-                    names[level - 1], tickTarget, p.median, p.worst, shownTarget, s.median, s.worst,
-                    cpuShare * 100);
+        const double fall = ms(landedAt - startedAt) / (FALL_TICKS * tickTarget);
+        std::printf("%-22s %9.1f ms %10.2f / %6.2f ms %9.2f ms %10.2f / %6.2f ms %19.3f× %7.1f %%\n",
+                    setting.name, tickTarget, p.median, p.worst, shownTarget, s.median, s.worst,
+                    fall, cpuShare * 100);
     }
-    std::printf("(44 ticks per game; worst = largest distance from the target; CPU = process"
-                " CPU time over wall time)\n");
+    std::printf("(44 ticks per game; worst = largest distance from the target; fall = start to"
+                " landing over 45 periods; CPU = process CPU time over wall time)\n");
 
     const std::vector<double> keys = keyToLabelMs(dialogs, sound, 300);
     std::printf("key to score label repainted, %zu hits at 上級: median %.3f ms, 90th percentile"

@@ -1,7 +1,9 @@
 // Prints how long a hit sound holds the game beyond its own length, how far
 // the end of that wait lies from the moment the sound was really heard to its
-// end, and how long the audio device takes to open. Starts its own PulseAudio
-// server with a null sink and records what it plays.
+// end, and how long the audio device takes to open; then, for the waves that
+// play longest or once froze the window, how long switching sound on takes
+// and what is kept of them. Starts its own PulseAudio server with a null sink
+// and records what it plays.
 // Run: build/bench/kestrava-sound-bench [plays]
 
 #include "sound/sdlsound.h"
@@ -16,9 +18,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -33,6 +39,56 @@ Spread spreadOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return {values[values.size() / 2], values.back(), values.front()};
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray little32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A 16-bit PCM format chunk.
+QByteArray pcmFormatChunk(quint16 channels, quint32 rate)
+{
+    QByteArray body(16, '\0');
+    qToLittleEndian<quint16>(1, body.data());
+    qToLittleEndian<quint16>(channels, body.data() + 2);
+    qToLittleEndian<quint32>(rate, body.data() + 4);
+    qToLittleEndian<quint32>(rate * channels * 2, body.data() + 8);
+    qToLittleEndian<quint16>(quint16(channels * 2), body.data() + 12);
+    qToLittleEndian<quint16>(16, body.data() + 14);
+    return "fmt " + little32(16) + body;
+}
+
+struct LongWave
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+std::vector<LongWave> longWaves()
+{
+    PcmSound seven;
+    seven.samples.assign(std::size_t(7 * seven.sampleRate), 8000);
+    PcmSound tenMinutes;
+    tenMinutes.sampleRate = 11025;
+    tenMinutes.samples.assign(std::size_t(600 * tenMinutes.sampleRate), 8000);
+    PcmSound slow;
+    slow.sampleRate = 1;
+    slow.samples.assign(300, 8000);
+    const QByteArray twoFormats = pcmFormatChunk(1, 1) + pcmFormatChunk(2, 44100) + "data" + little32(3000)
+        + QByteArray(3000, '\x30');
+    return {{"7 s, 16-bit mono 44.1 kHz", waveFileBytes(seven)},
+            {"10 min, 8-bit 11.025 kHz (6.6 MB)", waveFileBytes(tenMinutes, 8)},
+            {"644 bytes at 1 Hz", waveFileBytes(slow)},
+            {"two formats, 1 Hz first (3 KB)", "RIFF" + little32(quint32(twoFormats.size() + 4)) + "WAVE" + twoFormats}};
 }
 
 }  // namespace
@@ -108,5 +164,26 @@ int main(int argc, char *argv[])
     std::printf("wait ended after the sound was heard to its end: median %+.1f ms, from %+.1f to %+.1f ms"
                 " (%zu heard)\n", h.median, h.best, h.worst, afterHeard.size());
     std::printf("heard length: median %.1f ms, from %.1f to %.1f ms\n", l.median, l.best, l.worst);
+
+    // Each long wave as the only sound of a fresh player, so that what is
+    // kept is that wave and the bell.
+    for (const LongWave &wave : longWaves()) {
+        const QString path = dir.filePath(QStringLiteral("LONG.WAV"));
+        if (!writeFile(path, wave.bytes))
+            return 1;
+        SdlSound player;
+        player.prepare({});
+        const qsizetype bell = player.heldBytes();
+        timer.restart();
+        player.prepare({path});
+        const double readyMs = double(timer.nsecsElapsed()) / 1e6;
+        const auto held = player.heldLength(path);
+        std::printf("%-34s ready in %7.1f ms, %5.2f s kept in %7.1f KiB\n", wave.name, readyMs,
+                    held ? std::chrono::duration<double>(*held).count() : 0.0,
+                    double(player.heldBytes() - bell) / 1024);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory of the bench: %ld KiB\n", usage.ru_maxrss);
     return 0;
 }

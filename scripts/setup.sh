@@ -12,15 +12,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Qt 6 Widgets and Test with its Japanese translations (the buttons of the
 # standard dialogs), the fonts the window draws with (a Japanese face for kana
 # and kanji, a serif face for the Latin captions, a face with the replacement
-# mark), the headers of SDL2_mixer (loaded when sound is switched on), the
-# desktop's bell as the default sound, and the X test extension the held-keys
-# test is built with.
+# mark), the headers of SDL2 (loaded when sound is switched on), and the X
+# test extension the held-keys test is built with.
 packages=(
   g++ cmake make pkg-config
   libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-liberation fonts-dejavu-core
-  libsdl2-mixer-dev sound-theme-freedesktop libxtst-dev
+  libsdl2-dev libxtst-dev
   libqt6sql6-sqlite  # the coach keeps every game in SQLite through Qt SQL
 )
 # With --tests, also what the tests run on: a private X server and the tools
@@ -29,7 +28,7 @@ packages=(
 # clang with its libFuzzer and sanitizer runtimes, and a Wayland compositor
 # (weston, run on the private X server) for the game on a native Wayland
 # session, with xset to read that server's Num Lock and setxkbmap to switch
-# its keyboard layout.
+# its keyboard layout, and a window manager.
 with_tests=false
 if [ "${1:-}" = "--tests" ]; then
   shift
@@ -41,6 +40,7 @@ if [ "${1:-}" = "--tests" ]; then
     desktop-file-utils appstream
     clang-14 libclang-rt-14-dev
     weston x11-xserver-utils x11-xkb-utils
+    openbox  # a window manager's frames around the coach beside the game
     at-spi2-core python3-pyatspi  # the accessibility bus, and reading the game's tree off it
   )
   # The Debian package is built, checked and unpacked by a test, and the

@@ -2,6 +2,7 @@
 
 #include "course/courses.h"
 #include "game/gameevents.h"
+#include "game/tickschedule.h"
 #include "highscore/highscoretable.h"
 
 #include <QColor>
@@ -223,7 +224,10 @@ private:
     void endSequence();
     void beginHold();
     void endHold();
+    // Timer1 at the interval of the game, with the schedule its ticks keep.
+    void startTicks();
     void timer1Elapsed();
+    void runDueTick();
     void runTick();
     bool previewKey(QKeyEvent *event);
 
@@ -233,9 +237,8 @@ private:
     SoundPort &m_sound;
     QString m_unreadableHsFile;  // the ranking file last loaded, if it could not be read
     bool m_holding = false;
-    bool m_tickPending = false;
     bool m_pendingTickQueued = false;
-    std::chrono::nanoseconds m_nextTickDue{0};
+    TickSchedule m_tickSchedule;
     ClientArea *m_client = nullptr;
     QPushButton *m_defaultButton = nullptr;
     bool m_keyPreview = false;

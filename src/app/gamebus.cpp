@@ -1,7 +1,9 @@
 #include "app/gamebus.h"
 
+#include "app/gamebusinterface.h"
+
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QEvent>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -25,54 +27,121 @@ bool sessionBusConfigured()
 
 }  // namespace
 
-GameBus::GameBus(GameEvents &events, QWidget &window) : QObject(&window), m_window(window)
+GameBus::GameBus(GameEvents &events, QObject *parent) : QObject(parent)
 {
-    connect(&events, &GameEvents::courseSetUp, this, [this](int course, int level) {
-        emit CourseSetUp(timestamp(), course, level);
+    // Each event is stamped on the window's thread as the game does the
+    // thing; the signal leaves from the answering thread, where QtDBus
+    // relays the object's signals: one queue, so in the order of the game.
+    const auto on = [this, &events](auto signal, auto send) {
+        connect(&events, signal, this, send, Qt::DirectConnection);
+    };
+    on(&GameEvents::courseSetUp, [this](int course, int level) {
+        m_course = course;
+        m_level = level;
+        if (m_interface)
+            m_interface->setCourse(course, level);
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->CourseSetUp(t, course, level); });
     });
-    connect(&events, &GameEvents::gameStarted, this, [this](int course, int level, int interval) {
-        emit GameStarted(timestamp(), course, level, interval);
+    on(&GameEvents::gameStarted, [this](int course, int level, int interval) {
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->GameStarted(t, course, level, interval); });
     });
-    connect(&events, &GameEvents::characterFell, this, [this](int byte, int column) {
-        emit CharacterFell(timestamp(), uchar(byte), column);
+    on(&GameEvents::characterFell, [this](int byte, int column) {
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->CharacterFell(t, uchar(byte), column); });
     });
-    connect(&events, &GameEvents::keyJudged, this, [this](int code, int falling, KeyVerdict verdict) {
-        emit KeyJudged(timestamp(), code, uchar(falling), QString::fromLatin1(verdictName(verdict)));
+    on(&GameEvents::keyJudged, [this](int code, int falling, KeyVerdict verdict) {
+        const QString name = QString::fromLatin1(verdictName(verdict));
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->KeyJudged(t, code, uchar(falling), name); });
     });
-    connect(&events, &GameEvents::characterLanded, this,
-            [this](int tick) { emit CharacterLanded(timestamp(), tick); });
-    connect(&events, &GameEvents::gameEnded, this, [this](int score, int misses, GameEnd end) {
-        emit GameEnded(timestamp(), score, misses, QString::fromLatin1(gameEndName(end)));
+    on(&GameEvents::characterLanded, [this](int tick) {
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->CharacterLanded(t, tick); });
     });
-    connect(&events, &GameEvents::rankingEntryMade, this, [this](const QString &file, int rank) {
-        emit RankingEntryMade(timestamp(), file, rank);
+    on(&GameEvents::gameEnded, [this](int score, int misses, GameEnd end) {
+        const QString name = QString::fromLatin1(gameEndName(end));
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->GameEnded(t, score, misses, name); });
+    });
+    on(&GameEvents::rankingEntryMade, [this](const QString &file, int rank) {
+        relay([=, t = timestamp()](GameBusInterface *bus) { emit bus->RankingEntryMade(t, file, rank); });
     });
 }
 
-GameBus *GameBus::publish(GameEvents &events, QWidget &window)
+void GameBus::relay(const std::function<void(GameBusInterface *)> &emitSignal)
 {
-    if (!sessionBusConfigured())
-        return nullptr;
+    GameBusInterface *bus = m_interface.get();
+    if (bus)
+        QMetaObject::invokeMethod(bus, [bus, emitSignal] { emitSignal(bus); }, Qt::QueuedConnection);
+}
+
+GameBus::~GameBus()
+{
+    stopAnswering();
+}
+
+bool GameBus::publish(QWidget &window)
+{
+    if (m_interface || !sessionBusConfigured())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return nullptr;
+        return false;
+    m_window = &window;
+    m_interface = std::make_unique<GameBusInterface>();
+    m_interface->setCourse(m_course, m_level);
+    m_interface->setWindowGeometry(window.frameGeometry());
+    window.installEventFilter(this);
     // The object is there before the name is taken: a program that sees the
-    // name appear calls the game at once, and the bus thread answers it
-    // before this thread has run another line. A second game on the same desktop stays off
-    // the bus: the coach follows the one that has the name.
-    auto *adaptor = new GameBus(events, window);
-    if (!bus.registerObject(kPath, adaptor,
+    // name appear calls the game at once, and the answering thread answers
+    // it. It is registered here, where QtDBus gives it the helper that
+    // relays its signals, and then goes to its thread with that helper. A
+    // second game on the same desktop stays off the bus: the coach follows
+    // the one that has the name.
+    if (!bus.registerObject(kPath, m_interface.get(),
                             QDBusConnection::ExportScriptableSignals
                                 | QDBusConnection::ExportScriptableSlots)) {
-        delete adaptor;
-        return nullptr;
+        m_interface.reset();
+        return false;
     }
+    m_answers.setObjectName(QStringLiteral("bus answers"));
+    m_answers.start();
+    m_interface->moveToThread(&m_answers);
     if (!bus.registerService(kService)) {
-        bus.unregisterObject(kPath);
-        delete adaptor;
-        return nullptr;
+        stopAnswering();
+        return false;
     }
-    return adaptor;
+    return true;
+}
+
+void GameBus::stopAnswering()
+{
+    if (!m_interface)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    // Off the bus before the object goes: no call can reach it half gone.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.objectRegisteredAt(kPath) == m_interface.get())
+        bus.unregisterObject(kPath);
+    // Gone on its own thread, where the bus's helper may see it go.
+    m_interface.release()->deleteLater();
+    m_answers.quit();
+    m_answers.wait();
+}
+
+bool GameBus::eventFilter(QObject *watched, QEvent *event)
+{
+    // What the answering thread tells of the window is kept as the window moves.
+    if (m_interface && watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+            m_interface->setWindowGeometry(m_window->frameGeometry());
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 qulonglong GameBus::timestamp()
@@ -80,9 +149,4 @@ qulonglong GameBus::timestamp()
     using namespace std::chrono;
     // steady_clock is CLOCK_MONOTONIC on Linux: the same clock in every process.
     return qulonglong(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-QRect GameBus::WindowGeometry() const
-{
-    return m_window.frameGeometry();
 }

@@ -3,45 +3,51 @@
 #include "game/gameevents.h"
 
 #include <QObject>
-#include <QRect>
+#include <QPointer>
+#include <QThread>
 
+#include <functional>
+#include <memory>
+
+class GameBusInterface;
 class QWidget;
 
 // The game's events on the session bus: the game owns the name
 // org.kestrava.Kestrava and sends each event as a signal of the interface
 // org.kestrava.Game1 on /org/kestrava/Game, stamped with the monotonic clock
 // in microseconds (docs/dbus-interface.md). Other programs, such as the
-// coach, follow a game through it; the game reads nothing from the bus.
+// coach, follow a game through it; the game answers what it is asked about
+// its state and reads nothing else from the bus.
 class GameBus : public QObject
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kestrava.Game1")
 
 public:
+    // Follows the game's events from now on, off the bus: made before the
+    // window, it knows the course and level the game starts in.
+    explicit GameBus(GameEvents &events, QObject *parent = nullptr);
+    ~GameBus() override;
+
     // Puts the game on the session bus when there is one and the name is
-    // free, and returns the adaptor (owned by `window`); nullptr otherwise,
-    // and then nothing about the game changes.
-    static GameBus *publish(GameEvents &events, QWidget &window);
+    // free, answering for `window`; false otherwise, and then nothing about
+    // the game changes.
+    bool publish(QWidget &window);
 
     // Microseconds of the monotonic clock, the time base of every signal.
     static qulonglong timestamp();
 
-public slots:
-    // Where the game's window is on the screen, frame included: the coach
-    // places itself beside it.
-    Q_SCRIPTABLE QRect WindowGeometry() const;
-
-signals:
-    Q_SCRIPTABLE void CourseSetUp(qulonglong timestamp, int course, int level);
-    Q_SCRIPTABLE void GameStarted(qulonglong timestamp, int course, int level, int interval);
-    Q_SCRIPTABLE void CharacterFell(qulonglong timestamp, uchar character, int column);
-    Q_SCRIPTABLE void KeyJudged(qulonglong timestamp, int code, uchar falling, const QString &verdict);
-    Q_SCRIPTABLE void CharacterLanded(qulonglong timestamp, int tick);
-    Q_SCRIPTABLE void GameEnded(qulonglong timestamp, int score, int misses, const QString &end);
-    Q_SCRIPTABLE void RankingEntryMade(qulonglong timestamp, const QString &file, int rank);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    GameBus(GameEvents &events, QWidget &window);
+    // Emits one of the interface's signals on its thread.
+    void relay(const std::function<void(GameBusInterface *)> &emitSignal);
+    void stopAnswering();
 
-    QWidget &m_window;
+    QPointer<QWidget> m_window;
+    int m_course = 0;
+    int m_level = 0;
+    // On the bus: the object callers reach, answering on its own thread.
+    std::unique_ptr<GameBusInterface> m_interface;
+    QThread m_answers;
 };

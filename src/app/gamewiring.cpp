@@ -7,9 +7,14 @@
 void wireGameEvents(GameEvents &events)
 {
     logGameEvents(events);
+    // Off the bus until the first frame, but following the game already.
+    new GameBus(events, &events);
 }
 
 void publishGameEventsAfterFirstFrame(GameEvents &events, QWidget &window)
 {
-    runAfterFirstFrame(window, [&events, &window] { GameBus::publish(events, window); });
+    runAfterFirstFrame(window, [&events, &window] {
+        if (auto *bus = events.findChild<GameBus *>(QString(), Qt::FindDirectChildrenOnly))
+            bus->publish(window);
+    });
 }

@@ -19,7 +19,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -35,8 +37,14 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     setObjectName(QStringLiteral("coach"));
     setWindowTitle(QStringLiteral("Kestrava コーチ"));
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(createGuidePage(), QStringLiteral("ガイド(&1)"));
-    m_tabs->addTab(createHistoryPage(), QStringLiteral("記録(&2)"));
+    m_guidePage = createGuidePage();
+    m_tabs->addTab(m_guidePage, QStringLiteral("ガイド(&1)"));
+    // The window is sized for the guide: the history makes do with the
+    // room the guide leaves it, so it never holds the window larger.
+    QWidget *historyPage = createHistoryPage();
+    historyPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_tabs->addTab(historyPage, QStringLiteral("記録(&2)"));
+    m_tabs->setCornerWidget(createCorner());
     setCentralWidget(m_tabs);
 
     connect(&listener, &GameListener::courseSetUp, this,
@@ -54,6 +62,7 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     connect(&listener, &GameListener::gameEnded, this,
             [this](qulonglong, int score, int misses, const QString &end) { onGameEnded(score, misses, end); });
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
+    connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
     if (m_history)
         connect(m_history.get(), &History::changed, this, &CoachWindow::showHistory);
 
@@ -64,11 +73,43 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
 
 CoachWindow::~CoachWindow() = default;
 
+QSize CoachWindow::sizeHint() const
+{
+    // The tab widget asks every page for its size, whatever its policy.
+    QSize pages;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        pages = pages.expandedTo(m_tabs->widget(i)->sizeHint());
+    return QMainWindow::sizeHint() - pages + m_guidePage->sizeHint();
+}
+
+QSize CoachWindow::sizeAtPitch(double pitch) const
+{
+    const QSizeF keys = mainBlock(m_board).size;
+    const QSizeF change = keys * (pitch - KeyboardView::PREFERRED_PITCH);
+    return sizeHint() + change.toSize();
+}
+
 QWidget *CoachWindow::createGuidePage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
+    m_guide = new KeyboardView;
+    layout->addWidget(m_guide, 1);
+    m_summary = new QLabel(QStringLiteral("ゲームが終わると、ここに結果が出ます。"));
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
+    m_summary->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_summary);
+    return page;
+}
+
+// The course followed and the keyboard chosen sit beside the tabs, so the
+// page below is the keyboard's and the summary's alone.
+QWidget *CoachWindow::createCorner()
+{
+    auto *corner = new QWidget;
+    auto *row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 0, 2);
     m_courseLabel = new QLabel(courseAndLevel(m_course, m_level));
     m_courseLabel->setObjectName(QStringLiteral("course"));
     m_boardChoice = new QComboBox;
@@ -80,17 +121,10 @@ QWidget *CoachWindow::createGuidePage()
         QSettings().setValue(QStringLiteral("keyboard"),
                              m_board == Board::Us ? QStringLiteral("us") : QStringLiteral("jis"));
     });
-    top->addWidget(m_courseLabel, 1);
-    top->addWidget(m_boardChoice);
-    layout->addLayout(top);
-    m_guide = new KeyboardView;
-    layout->addWidget(m_guide, 1);
-    m_summary = new QLabel(QStringLiteral("ゲームが終わると、ここに結果が出ます。"));
-    m_summary->setObjectName(QStringLiteral("summary"));
-    m_summary->setWordWrap(true);
-    m_summary->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_summary);
-    return page;
+    row->addWidget(m_courseLabel);
+    row->addSpacing(12);
+    row->addWidget(m_boardChoice);
+    return corner;
 }
 
 QWidget *CoachWindow::createHistoryPage()
@@ -271,15 +305,52 @@ void CoachWindow::placeBesideGame()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // Until the window system has put the window up, its frame is not known
+    // and a place worked out now would let the frame cover the game.
+    if (!windowHandle() || !windowHandle()->isExposed()) {
+        m_placeWhenShown = true;
+        return;
+    }
+    m_placeWhenShown = false;
+    // Once placed, a window that is not where the coach put it was moved by
+    // the player: it stays there from then on, also when the game comes back.
+    if (m_placedAt && frameGeometry().topLeft() != *m_placedAt) {
+        qCDebug(lcCoach, "stays where the player put it, at %d,%d", frameGeometry().x(), frameGeometry().y());
+        return;
+    }
     const std::optional<QRect> game = m_listener.gameWindow();
     if (!game || game->isEmpty())
         return;
     QScreen *screen = QGuiApplication::screenAt(game->center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QSize frame = frameGeometry().size();
-    const QPoint at = besideGame(*game, frame, screen->availableGeometry());
-    move(at);
-    qCDebug(lcCoach, "placed at %d,%d beside the game at %d,%d %dx%d", at.x(), at.y(), game->x(),
-            game->y(), game->width(), game->height());
+    const QSize frame = frameGeometry().size() - size();
+    const QSize smallest = sizeAtPitch(KeyboardView::SMALLEST_PITCH).expandedTo(minimumSizeHint()) + frame;
+    const QSize preferred = (sizeAtPitch(KeyboardView::PREFERRED_PITCH) + frame).expandedTo(smallest);
+    const std::optional<QRect> place = freePlaceBeside(*game, preferred, smallest, screen->availableGeometry());
+    if (!place) {
+        m_placedAt = frameGeometry().topLeft();
+        qCDebug(lcCoach, "no free place beside the game at %d,%d %dx%d: staying at %d,%d", game->x(), game->y(),
+                game->width(), game->height(), m_placedAt->x(), m_placedAt->y());
+        return;
+    }
+    m_placedAt = place->topLeft();
+    resize(place->size() - frame);
+    move(place->topLeft());
+    qCDebug(lcCoach, "placed at %d,%d %dx%d beside the game at %d,%d %dx%d", place->x(), place->y(),
+            place->width(), place->height(), game->x(), game->y(), game->width(), game->height());
+}
+
+void CoachWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool CoachWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_placeWhenShown)
+        QTimer::singleShot(0, this, &CoachWindow::placeBesideGame);
+    return QMainWindow::eventFilter(watched, event);
 }

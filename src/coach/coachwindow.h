@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class GameList;
 class GameListener;
@@ -35,12 +36,22 @@ public:
     // program place its windows (X11); elsewhere it stays where it opened.
     void placeBesideGame();
 
+    // The guide at its best, the keyboard at its preferred pitch: the size
+    // the window opens at.
+    QSize sizeHint() const override;
+    // The window with the keyboard at `pitch` pixels to the key.
+    QSize sizeAtPitch(double pitch) const;
+
     KeyboardView *guide() const { return m_guide; }
     ProgressChart *chart() const { return m_chart; }
     KeyboardView *heatMap() const { return m_heatMap; }
     GameList *gameList() const { return m_gameList; }
     QTabWidget *tabs() const { return m_tabs; }
     QString summaryText() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onGameStarted(qulonglong timestamp, int course, int level);
@@ -52,6 +63,7 @@ private:
     void setBoard(Board board);
     void showHistory();
     QWidget *createGuidePage();
+    QWidget *createCorner();
     QWidget *createHistoryPage();
 
     GameListener &m_listener;
@@ -62,8 +74,13 @@ private:
     qint16 m_course = COURSE_A;
     int m_level = 1;
     int m_falling = 0;
+    // Where the coach last put its window (frame included), once it has
+    // placed it or found no free place.
+    std::optional<QPoint> m_placedAt;
+    bool m_placeWhenShown = false;
 
     QTabWidget *m_tabs = nullptr;
+    QWidget *m_guidePage = nullptr;
     KeyboardView *m_guide = nullptr;
     QLabel *m_courseLabel = nullptr;
     QLabel *m_summary = nullptr;

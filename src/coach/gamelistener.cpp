@@ -1,6 +1,12 @@
 #include "coach/gamelistener.h"
 
+#include "coach/coachlog.h"
+#include "course/courses.h"
+#include "course/levels.h"
+
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 
@@ -27,6 +33,34 @@ GameListener::GameListener(const QDBusConnection &bus, QObject *parent) : QObjec
     listen("GameEnded", SLOT(onGameEnded(qulonglong,int,int,QString)));
     auto *watcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &GameListener::gameAppeared);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &GameListener::askCourse);
+    // A game already there changed its course before the coach was listening.
+    if (gameRunning())
+        askCourse();
+}
+
+void GameListener::askCourse()
+{
+    // Without blocking: the answer comes after any set-up the game sent
+    // before it, and before any it sends after.
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CurrentCourse"));
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 2000), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<int, int> reply = *answered;
+        if (reply.isError()) {
+            qCDebug(lcCoach, "the game did not tell its course: %s", qPrintable(reply.error().message()));
+            return;
+        }
+        const int course = reply.argumentAt<0>();
+        const int level = reply.argumentAt<1>();
+        if (!courseInfo(qint16(course)) || !levelInfo(qint16(level))) {
+            qCDebug(lcCoach, "the game told course %d level %d: ignored", course, level);
+            return;
+        }
+        emit courseTold(course, level);
+    });
 }
 
 bool GameListener::gameRunning() const

@@ -8,6 +8,8 @@
 
 // The game as the coach hears it on the session bus (docs/dbus-interface.md):
 // the game's signals, passed on as they arrive, and whether a game is there.
+// Whenever a game appears (already running when the coach starts, started
+// later, or back after a restart) it asks the game for its course and level.
 class GameListener : public QObject
 {
     Q_OBJECT
@@ -29,8 +31,11 @@ signals:
     void gameEnded(qulonglong timestamp, int score, int misses, const QString &end);
     // The game took its name on the bus.
     void gameAppeared();
+    // The game's answer when asked for its course and level.
+    void courseTold(int course, int level);
 
 private slots:
+    void askCourse();
     void onCourseSetUp(qulonglong timestamp, int course, int level);
     void onGameStarted(qulonglong timestamp, int course, int level, int interval);
     void onCharacterFell(qulonglong timestamp, uchar character, int column);

@@ -19,11 +19,13 @@ struct KeyCap
     QString latin;         // printed legend; the capital letter on a letter key
     QString latinShifted;  // the upper legend, where the key has one
     bool kana;             // a typing key of the main block, with a kana of its own
+    // The part of an L-shaped Enter in the row below `rect`; empty elsewhere.
+    QRectF lower = {};
 };
 
 struct KeyboardLayout
 {
-    QList<KeyCap> keys;  // an L-shaped Enter is two caps with one code
+    QList<KeyCap> keys;  // one cap for each key
     QSizeF size;
 };
 
@@ -53,6 +55,7 @@ constexpr int EVDEV_LEFTSHIFT = 42;
 constexpr int EVDEV_RIGHTSHIFT = 54;
 
 // Where a typed code was most likely pressed: the key of the course that types
-// it (its lit key), or, in the katakana course, the key whose kana it is; 0
+// it (its lit key), or, in the katakana course, the key whose kana it is;
+// Esc, Enter, Tab, Backspace and the space bar by the codes they type; 0
 // when no key of the board types it.
 LitKey keyOfTypedCode(Board board, qint16 course, int code);

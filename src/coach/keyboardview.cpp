@@ -1,8 +1,11 @@
 #include "coach/keyboardview.h"
 
 #include "coach/gamerecord.h"
+#include "coach/capoutline.h"
+#include "coach/legendcolor.h"
 #include "course/courses.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -10,22 +13,50 @@
 namespace {
 
 const QColor kBackground(0x20, 0x20, 0x24);
-const QColor kKey(0x3a, 0x3a, 0x40);
-const QColor kLegend(0xe8, 0xe8, 0xe8);
-const QColor kLit(0xf0, 0xc0, 0x20);
-const QColor kShiftLit(0xf0, 0xe0, 0x90);
-const QColor kMiss(0xe0, 0x20, 0x20);
-constexpr double kGap = 0.06;  // between two caps, in key pitches
+// The reddest a heat map goes: dark enough that a white legend reads on
+// every shade between it and a plain key.
+const QColor kMostMissed(0xb0, 0x18, 0x18);
+constexpr double kGap = 0.06;     // between two caps, in key pitches
+constexpr double kRadius = 0.08;  // of a cap's corners
+constexpr double kPadding = 0.07; // between a cap's edge and its legends
+constexpr double kSmallLegend = 0.32;  // Latin legends and shifted kana
+constexpr double kLargeLegend = 0.46;  // the kana of the key alone
 
 QColor heatColor(int misses, int most)
 {
     if (misses <= 0 || most <= 0)
-        return kKey;
-    const double t = std::clamp(double(misses) / most, 0.0, 1.0);
-    return QColor::fromRgbF(float(0.35 + 0.6 * t), float(0.30 * (1 - t) + 0.1), float(0.2 * (1 - t) + 0.1));
+        return KeyboardView::kKeyColor;
+    // Even one miss shows: the first shade is a third of the way to the reddest.
+    const double t = 1.0 / 3 + 2.0 / 3 * std::clamp(double(misses) / most, 0.0, 1.0);
+    const QColor &from = KeyboardView::kKeyColor;
+    return QColor::fromRgbF(float(from.redF() + t * (kMostMissed.redF() - from.redF())),
+                            float(from.greenF() + t * (kMostMissed.greenF() - from.greenF())),
+                            float(from.blueF() + t * (kMostMissed.blueF() - from.blueF())));
+}
+
+QFont legendFont(const QFont &base, double pixels)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(6, int(pixels)));
+    return font;
+}
+
+// A legend too long for its cap (Backspace on a narrow key) is set smaller
+// rather than cut.
+QFont fittedFont(const QFont &font, const QString &text, double width)
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width || advance <= 0)
+        return font;
+    return legendFont(font, font.pixelSize() * width / advance);
 }
 
 }  // namespace
+
+const QColor KeyboardView::kKeyColor(0x3a, 0x3a, 0x40);
+const QColor KeyboardView::kLitColor(0xf0, 0xc0, 0x20);
+const QColor KeyboardView::kShiftLitColor(0xf0, 0xe0, 0x90);
+const QColor KeyboardView::kMissColor(0xc0, 0x18, 0x18);
 
 KeyboardView::KeyboardView(QWidget *parent) : QWidget(parent)
 {
@@ -33,7 +64,6 @@ KeyboardView::KeyboardView(QWidget *parent) : QWidget(parent)
     m_flashTimer.setSingleShot(true);
     m_flashTimer.setInterval(FLASH_MS);
     connect(&m_flashTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    setMinimumSize(300, 100);
 }
 
 void KeyboardView::showBoard(Board board, qint16 course)
@@ -42,6 +72,7 @@ void KeyboardView::showBoard(Board board, qint16 course)
     m_course = course;
     m_lit = {};
     m_flashTimer.stop();
+    updateGeometry();
     update();
 }
 
@@ -137,20 +168,69 @@ double KeyboardView::scale() const
     return std::min(width() / size.width(), height() / size.height());
 }
 
+QPointF KeyboardView::origin() const
+{
+    const QSizeF drawn = layout().size * scale();
+    return QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+}
+
+QRectF KeyboardView::keyboardRect() const
+{
+    return QRectF(origin(), layout().size * scale());
+}
+
 QRectF KeyboardView::keyRect(int evdev) const
 {
-    const double s = scale();
     for (const KeyCap &key : layout().keys)
         if (key.evdev == evdev)
-            return QRectF(key.rect.x() * s, key.rect.y() * s, key.rect.width() * s,
-                          key.rect.height() * s)
-                .adjusted(kGap * s, kGap * s, -kGap * s, -kGap * s);
+            return capFace(key, scale(), origin(), kGap * scale());
     return {};
 }
 
 QSize KeyboardView::sizeHint() const
 {
-    return QSize(600, 200);
+    return (mainBlock(m_board).size * PREFERRED_PITCH).toSize();
+}
+
+QSize KeyboardView::minimumSizeHint() const
+{
+    return (mainBlock(m_board).size * SMALLEST_PITCH).toSize();
+}
+
+QColor KeyboardView::fillOf(const KeyCap &key, const QHash<int, int> &keyHeat, int mostMissed) const
+{
+    if (m_heatMap)
+        return heatColor(keyHeat.value(key.evdev), mostMissed);
+    if (flashed().evdev == key.evdev)
+        return kMissColor;
+    if (m_lit.evdev == key.evdev)
+        return kLitColor;
+    if (m_lit.shift && (key.evdev == EVDEV_LEFTSHIFT || key.evdev == EVDEV_RIGHTSHIFT))
+        return kShiftLitColor;
+    return kKeyColor;
+}
+
+void KeyboardView::drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face) const
+{
+    const double s = scale();
+    const QRectF inner = face.adjusted(s * kPadding, s * kPadding / 2, -s * kPadding, -s * kPadding / 2);
+    const QFont small = legendFont(font(), s * kSmallLegend);
+    const QFont large = legendFont(font(), s * kLargeLegend);
+    // Latin legends on the left, the shifted one above; kana on the right.
+    // The pad's digits and signs are what the ten-key course types: as
+    // large as kana.
+    const bool sign = !key.kana && key.latin.size() == 1;
+    painter.setFont(key.kana ? small : sign ? large : fittedFont(small, key.latin, inner.width()));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, key.latin);
+    painter.setFont(small);
+    if (!key.latinShifted.isEmpty())
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, key.latinShifted);
+    if (const quint8 shifted = shiftedKana(m_board, key))
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignTop, characterText(shifted));
+    if (const quint8 plain = plainKana(key)) {
+        painter.setFont(large);
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignBottom, characterText(plain));
+    }
 }
 
 void KeyboardView::paintEvent(QPaintEvent *)
@@ -159,54 +239,23 @@ void KeyboardView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), kBackground);
     const double s = scale();
-    const bool heat = m_heatMap;
+    const QPointF at = origin();
     // A key's misses are those of the characters it types.
     QHash<int, int> keyHeat;
     for (auto it = m_heat.cbegin(); it != m_heat.cend(); ++it)
         keyHeat[litKeyFor(m_board, m_course, it.key()).evdev] += it.value();
     const int most = keyHeat.isEmpty() ? 0 : *std::max_element(keyHeat.cbegin(), keyHeat.cend());
-    const bool shiftLit = !heat && m_lit.shift;
-    const LitKey flashed = this->flashed();
-    QFont small = font();
-    small.setPixelSize(std::max(6, int(s * 0.22)));
-    QFont large = font();
-    large.setPixelSize(std::max(8, int(s * 0.42)));
-
     for (const KeyCap &key : layout().keys) {
-        const QRectF r(key.rect.x() * s + kGap * s, key.rect.y() * s + kGap * s,
-                       key.rect.width() * s - 2 * kGap * s, key.rect.height() * s - 2 * kGap * s);
-        QColor fill = kKey;
-        if (heat)
-            fill = heatColor(keyHeat.value(key.evdev), most);
-        else if (flashed.evdev == key.evdev)
-            fill = kMiss;
-        else if (m_lit.evdev == key.evdev)
-            fill = kLit;
-        else if (shiftLit && (key.evdev == EVDEV_LEFTSHIFT || key.evdev == EVDEV_RIGHTSHIFT))
-            fill = kShiftLit;
+        const QColor fill = fillOf(key, keyHeat, most);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawRoundedRect(r, s * 0.08, s * 0.08);
-
-        const bool dark = fill.lightness() > 150;
-        painter.setPen(dark ? Qt::black : kLegend);
+        painter.drawPath(capOutline(key, s, at, kGap * s, kRadius * s));
+        painter.setPen(legendColorOn(fill));
         // A heat map's key of the course shows its characters and their
         // counts; the other keys keep their legends.
-        if (const QList<HeatLabel> labels = heat ? heatLabels(key.evdev) : QList<HeatLabel>(); !labels.isEmpty()) {
+        if (const QList<HeatLabel> labels = m_heatMap ? heatLabels(key.evdev) : QList<HeatLabel>(); !labels.isEmpty())
             drawHeatLabels(painter, labels);
-            continue;
-        }
-        const QRectF inner = r.adjusted(s * 0.08, s * 0.04, -s * 0.08, -s * 0.04);
-        // Latin legends on the left, the shifted one above; kana on the right.
-        painter.setFont(small);
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, key.latin);
-        if (!key.latinShifted.isEmpty())
-            painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, key.latinShifted);
-        if (const quint8 shifted = shiftedKana(m_board, key))
-            painter.drawText(inner, Qt::AlignRight | Qt::AlignTop, characterText(shifted));
-        if (const quint8 plain = plainKana(key)) {
-            painter.setFont(large);
-            painter.drawText(inner, Qt::AlignRight | Qt::AlignBottom, characterText(plain));
-        }
+        else
+            drawLegends(painter, key, capFace(key, s, at, kGap * s));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "coach/keyboardlayout.h"
 
+#include <QColor>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -49,12 +50,26 @@ public:
     };
     QList<HeatLabel> heatLabels(int evdev) const;
 
-    // The key's rectangle in widget pixels (the first cap of an L-shaped Enter).
+    // The key's cap in widget pixels (the upper part of an L-shaped Enter);
+    // empty when the board shown has no such key.
     QRectF keyRect(int evdev) const;
+    // Where the keyboard is drawn: as large as the widget allows, centred.
+    QRectF keyboardRect() const;
 
+    // The main block at the key pitch it reads best at, and at the least.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     static constexpr int FLASH_MS = 600;
+    // Pixels to the key pitch: at 48 the kana legends are about 18 px high,
+    // legible at arm's length; below 24 they are hard to make out at all.
+    static constexpr int PREFERRED_PITCH = 48;
+    static constexpr int SMALLEST_PITCH = 24;
+
+    static const QColor kKeyColor;
+    static const QColor kLitColor;
+    static const QColor kShiftLitColor;
+    static const QColor kMissColor;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,6 +77,9 @@ protected:
 private:
     const KeyboardLayout &layout() const;
     double scale() const;
+    QPointF origin() const;
+    QColor fillOf(const KeyCap &key, const QHash<int, int> &keyHeat, int mostMissed) const;
+    void drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face) const;
     QFont heatFont(bool bold) const;
     void drawHeatLabels(QPainter &painter, const QList<HeatLabel> &labels) const;
 

@@ -23,8 +23,7 @@ void frmMain::cmdStart_Click()
     // Precise: a coarse timer may be 5 % off, and the tick is the game's pace.
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(tickIntervalMs(speedValue, timerDivisor));
-    Timer1->start();
-    m_nextTickDue = m_time.now() + std::chrono::milliseconds(Timer1->interval());
+    startTicks();
     emit events.gameStarted(int(currentCourse), int(currentLevel), Timer1->interval());
     ResetGameCounters();
     NextCharacter();

@@ -10,7 +10,33 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QWindow>
+
+namespace {
+
+// Opens the menu of the bar whose access key `event` is (Alt and a letter).
+// The bar's own shortcuts take such a key as it is typed; one typed during a
+// wait is held and handed on after it as a plain key press, past them.
+bool openMenuOfAccessKey(QMenuBar *bar, const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::AltModifier)
+        return false;
+    const QKeySequence typed(QKeyCombination(modifiers, Qt::Key(event->key())));
+    for (QAction *action : bar->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || !action->menu())
+            continue;
+        if (QKeySequence::mnemonic(action->text()) == typed) {
+            bar->setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 void frmMain::setKeyPreview(bool on)
 {
@@ -36,7 +62,7 @@ bool frmMain::previewKey(QKeyEvent *event)
     const bool gameKey = gameRunning;
     // Alt and Meta chords type no character: they belong to the menus.
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
-        return gameKey;
+        return openMenuOfAccessKey(menuBar(), event) || gameKey;
 
     TypedKey key;
     key.text = event->text();

@@ -83,19 +83,39 @@ void frmMain::Timer1_Timer()
     }
 }
 
+void frmMain::startTicks()
+{
+    // The schedule starts before the timer does: Qt reckons the timer's
+    // timeouts from its own start on the same monotonic clock, so none of
+    // them comes before the due time it answers.
+    m_tickSchedule.start(m_time.now(), std::chrono::milliseconds(Timer1->interval()));
+    Timer1->start();
+}
+
 void frmMain::timer1Elapsed()
 {
-    // A tick never runs inside a wait; it is remembered and runs after it.
-    if (m_holding) {
-        m_tickPending = true;
+    // Timer1 only wakes the game; the schedule says whether a tick is due.
+    // Inside a wait nothing runs (its end looks at the schedule), and a tick
+    // already queued by a wait's end runs after the keys that wait held.
+    if (m_holding || m_pendingTickQueued)
         return;
-    }
+    runDueTick();
+}
+
+void frmMain::runDueTick()
+{
+    InputHold::deliverHeld();
+    // A key may have ended the game, or started a wait that queued the tick
+    // again from its end.
+    if (m_holding || m_pendingTickQueued || !Timer1->isActive()
+        || !m_tickSchedule.isDue(m_time.now()))
+        return;
     runTick();
 }
 
 void frmMain::runTick()
 {
-    m_nextTickDue = m_time.now() + std::chrono::milliseconds(Timer1->interval());
+    m_tickSchedule.take(m_time.now());
     Timer1_Timer();
 }
 
@@ -121,31 +141,21 @@ void frmMain::beginHold()
 void frmMain::endHold()
 {
     m_holding = false;
-    // Qt drops the ticks that fall due while their own handler waits, and a
-    // tick that came during another wait was only noted: either way one tick
-    // runs right after the wait, once the held keys have been judged. Both
-    // happen here, from the event loop, after the tick that waited has
-    // returned: a hit judged inside it would have its new character's place
-    // overwritten by that tick's erase step. Where the visible time reaches
-    // the period every wait ends with a tick due, so the keys must come
-    // first or none would ever be judged.
-    if (Timer1->isActive() && m_time.now() >= m_nextTickDue)
-        m_tickPending = true;
-    if (!m_tickPending || m_pendingTickQueued)
+    // Qt drops the timeouts that come while their own handler waits, and
+    // one that came during another wait found the game holding: either way
+    // the tick that fell due runs right after the wait, once the held keys
+    // have been judged. Both happen from the event loop, after the tick that
+    // waited has returned: a hit judged inside it would have its new
+    // character's place overwritten by that tick's erase step. Where the
+    // visible time reaches the period every wait ends with a tick due, so
+    // the keys must come first or none would ever be judged.
+    if (!Timer1->isActive() || !m_tickSchedule.isDue(m_time.now()) || m_pendingTickQueued)
         return;
     m_pendingTickQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pendingTickQueued = false;
         if (m_holding)
             return;  // this wait's own end queues the tick again
-        InputHold::deliverHeld();
-        // A key may have ended the game, or started a wait and queued the
-        // tick again from its end.
-        const bool due = m_tickPending && !m_pendingTickQueued;
-        if (!due || m_holding)
-            return;
-        m_tickPending = false;
-        if (Timer1->isActive())
-            runTick();
+        runDueTick();
     });
 }

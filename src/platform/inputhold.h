@@ -26,6 +26,14 @@ class InputHold
 public:
     static constexpr std::chrono::seconds kLongest{5};
 
+    // The most input events all waits hold until they are delivered: a
+    // player types a few dozen keys in the longest wait, each a press and a
+    // release, and a run of mouse moves takes one. What comes beyond is
+    // dropped, with a warning when the rest is delivered, so that a flood
+    // (a stuck key repeating, a program typing) neither grows the game's
+    // memory nor keeps it busy long after the wait.
+    static constexpr int kMostHeld = 512;
+
     // Forgets an earlier release(): call before starting what will release.
     void arm();
 
@@ -38,9 +46,11 @@ public:
     void release();
 
     // Hands the input held so far to where it was going, in the order it
-    // came; input that comes meanwhile queues behind it. Called by itself
-    // right after every hold that held something; call it earlier to have
-    // the held keys judged before whatever the caller does next.
+    // came; input that comes meanwhile queues behind it. Input for a window
+    // closed meanwhile (a close request during a wait a key started) is
+    // dropped, so the program ends as promptly as the close asks. Called by
+    // itself right after every hold that held something; call it earlier to
+    // have the held keys judged before whatever the caller does next.
     static void deliverHeld();
 
     // Forgets the held input: keys typed before a box appeared are not its answer.

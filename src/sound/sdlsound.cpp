@@ -1,16 +1,15 @@
 #include "sound/sdlsound.h"
 
-#include "sound/mixerlibrary.h"
+#include "sound/sdllibrary.h"
 #include "sound/synthesis.h"
-#include "sound/wavecut.h"
+#include "sound/wavedecoder.h"
 #include "sound/wavefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QtDebug>
 
-#include <atomic>
+#include <cstring>
 
 #include <fcntl.h>
 
@@ -18,10 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Every sound plays on this one channel: the game never plays two at once.
-constexpr int kChannel = 0;
-
-// A small device buffer, so that the end the mixer reports is close to the
+// A small device buffer, so that the end the device asks for is close to the
 // end that is heard: 512 frames are 11.6 ms at 44.1 kHz. With 256 a loaded
 // machine let PulseAudio run dry now and then, and the sound broke up.
 constexpr int kBufferFrames = 512;
@@ -29,7 +25,7 @@ constexpr int kFrequency = 44100;
 
 // What the audio server adds to the device buffer before the last sample is
 // heard (measured with PulseAudio and a 512-frame buffer: the end is heard
-// 14 to 18 ms after the mixer reports it).
+// 14 to 18 ms after the last samples are handed over).
 constexpr auto kServerLatency = 7ms;
 
 // How much later than its own length a sound may end before the wait gives
@@ -46,12 +42,6 @@ constexpr std::chrono::nanoseconds kLongestSound = InputHold::kLongest;
 // A wave file larger than this is not even read: of a file that size only
 // the first seconds could be played. The default sound plays instead.
 constexpr qint64 kLargestFile = 32 * 1024 * 1024;
-
-const char kBellName[] = "sounds/freedesktop/stereo/bell.oga";
-
-// The wait that the finished callback ends. SDL_mixer gives the callback no
-// context, and only one player can have the device.
-std::atomic<InputHold *> g_finishedHold{nullptr};
 
 }  // namespace
 
@@ -76,102 +66,133 @@ void SdlSound::prepare(const QStringList &files)
 void SdlSound::playToEnd(const QString &file)
 {
     // A sound asked for while one plays (from inside the wait) is not played.
-    if (m_playing)
+    if (m_busy)
         return;
     if (m_device == Device::NotTried)
         openDevice();
     if (m_device != Device::Open)
         return;
-    Mix_Chunk *chunk = soundFor(file);
-    if (!chunk)
+    const QByteArray samples = soundFor(file);
+    if (samples.isEmpty())
         return;
 
-    m_playing = true;
+    m_busy = true;
     m_hold.arm();
     const auto started = std::chrono::steady_clock::now();
     // The whole wait, the end still to be heard included, keeps to the bound.
-    const auto bound = std::min(lengthOf(*chunk) + kStartAllowance, kLongestSound);
-    if (m_mixer->playChannel(kChannel, chunk, 0) == -1) {
-        qWarning("Cannot play a sound: %s", m_mixer->getError());
-    } else if (m_hold.hold(bound)) {
+    const auto bound = std::min(lengthOf(samples) + kStartAllowance, kLongestSound);
+    startPlaying(samples);
+    if (m_hold.hold(bound)) {
         m_hold.arm();
         const auto left = kLongestSound - (std::chrono::steady_clock::now() - started);
-        m_hold.hold(std::min<std::chrono::nanoseconds>(m_heardAfterFinished, left));
-    } else {
-        // The device is stuck: give the sound up, so the next one starts clean.
-        m_mixer->haltChannel(kChannel);
+        m_hold.hold(std::min<std::chrono::nanoseconds>(m_heardAfterLastFill, left));
     }
-    m_playing = false;
+    // A device that is stuck gives the sound up here, so the next one starts clean.
+    stopPlaying();
+    m_busy = false;
+}
+
+std::optional<std::chrono::nanoseconds> SdlSound::heldLength(const QString &file) const
+{
+    const auto it = m_decoded.constFind(file);
+    if (it == m_decoded.cend() || it->samples.isEmpty())
+        return std::nullopt;
+    return lengthOf(it->samples);
+}
+
+qsizetype SdlSound::heldBytes() const
+{
+    qsizetype bytes = m_default.capacity();
+    for (const Decoded &decoded : m_decoded)
+        bytes += decoded.samples.capacity();
+    return bytes;
 }
 
 void SdlSound::openDevice()
 {
     m_device = Device::Failed;
-    m_mixer = MixerLibrary::get();
-    if (!m_mixer)
+    m_sdl = SdlLibrary::get();
+    if (!m_sdl)
         return;
-    InputHold *none = nullptr;
-    if (!g_finishedHold.compare_exchange_strong(none, &m_hold)) {
-        qWarning("Sound is off: another player has the audio device");
-        return;
-    }
     // Ctrl+C and the session's end keep stopping the game as before.
-    m_mixer->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    m_mixer->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME,
-                     qPrintable(QCoreApplication::applicationName()));
-    if (m_mixer->initSubSystem(SDL_INIT_AUDIO) != 0) {
-        qWarning("Sound is off: %s", m_mixer->getError());
-        g_finishedHold = nullptr;
+    m_sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_sdl->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, qPrintable(QCoreApplication::applicationName()));
+    pinWaveReading(*m_sdl);
+    if (m_sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        qWarning("Sound is off: %s", m_sdl->getError());
         return;
     }
-    if (m_mixer->openAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-        qWarning("Sound is off: no audio device (%s)", m_mixer->getError());
-        m_mixer->quitSubSystem(SDL_INIT_AUDIO);
-        g_finishedHold = nullptr;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlSound::fillDevice;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    m_deviceId = m_sdl->openAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_deviceId == 0) {
+        qWarning("Sound is off: no audio device (%s)", m_sdl->getError());
+        m_sdl->quitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    m_mixer->querySpec(&frequency, &format, &channels);
-    m_bytesPerFrame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
-    m_bytesPerSecond = frequency * m_bytesPerFrame;
-    m_heardAfterFinished = std::chrono::nanoseconds(1000000000LL * kBufferFrames / frequency)
-        + kServerLatency;
-    m_mixer->allocateChannels(1);
-    m_mixer->channelFinished(&SdlSound::channelFinished);
+    m_sampleFormat = got.format;
+    m_channels = got.channels;
+    m_rate = got.freq;
+    m_silence = got.silence;
+    m_heardAfterLastFill = std::chrono::nanoseconds(1000000000LL * got.samples / got.freq) + kServerLatency;
     m_device = Device::Open;
+    // The device plays silence from now on, and a sound as soon as it is given one.
+    m_sdl->pauseAudioDevice(m_deviceId, 0);
 }
 
 void SdlSound::closeDevice()
 {
     if (m_device != Device::Open)
         return;
-    m_mixer->channelFinished(nullptr);
-    m_mixer->haltChannel(-1);
-    for (const Decoded &decoded : std::as_const(m_decoded))
-        if (decoded.chunk)
-            m_mixer->freeChunk(decoded.chunk);
+    m_sdl->closeAudioDevice(m_deviceId);
+    m_deviceId = 0;
+    m_playing.clear();
     m_decoded.clear();
-    if (m_default)
-        m_mixer->freeChunk(m_default);
-    m_default = nullptr;
-    m_mixer->closeAudio();
-    m_mixer->quitSubSystem(SDL_INIT_AUDIO);
-    g_finishedHold = nullptr;
+    m_default.clear();
+    m_sdl->quitSubSystem(SDL_INIT_AUDIO);
     m_device = Device::NotTried;
 }
 
-// Runs on SDL's audio thread with the device locked: it may not call SDL_mixer.
-void SdlSound::channelFinished(int channel)
+void SdlSound::startPlaying(const QByteArray &samples)
 {
-    if (channel != kChannel)
-        return;
-    if (InputHold *hold = g_finishedHold.load())
-        hold->release();
+    m_sdl->lockAudioDevice(m_deviceId);
+    m_playing = samples;
+    m_playedBytes = 0;
+    m_endToTell = true;
+    m_sdl->unlockAudioDevice(m_deviceId);
 }
 
-Mix_Chunk *SdlSound::soundFor(const QString &file)
+void SdlSound::stopPlaying()
+{
+    m_sdl->lockAudioDevice(m_deviceId);
+    m_playing.clear();
+    m_playedBytes = 0;
+    m_endToTell = false;
+    m_sdl->unlockAudioDevice(m_deviceId);
+}
+
+// Runs on SDL's audio thread with the device locked: the game's thread
+// changes what is played only under the same lock.
+void SdlSound::fillDevice(void *self, quint8 *buffer, int length)
+{
+    auto *sound = static_cast<SdlSound *>(self);
+    const qsizetype copied = std::min<qsizetype>(length, sound->m_playing.size() - sound->m_playedBytes);
+    std::memcpy(buffer, sound->m_playing.constData() + sound->m_playedBytes, std::size_t(copied));
+    std::memset(buffer + copied, sound->m_silence, std::size_t(length - copied));
+    sound->m_playedBytes += copied;
+    if (sound->m_endToTell && sound->m_playedBytes == sound->m_playing.size()) {
+        sound->m_endToTell = false;
+        sound->m_hold.release();
+    }
+}
+
+QByteArray SdlSound::soundFor(const QString &file)
 {
     // The name as given: a relative one is looked up in the working folder
     // itself, whose own name need not survive being spelt out as a QString.
@@ -179,20 +200,17 @@ Mix_Chunk *SdlSound::soundFor(const QString &file)
     if (!identity)
         return defaultSound();
     auto it = m_decoded.find(file);
-    if (it == m_decoded.end() || it->identity != *identity) {
-        if (it != m_decoded.end() && it->chunk)
-            m_mixer->freeChunk(it->chunk);
+    if (it == m_decoded.end() || it->identity != *identity)
         it = m_decoded.insert(file, Decoded{*identity, decodeFile(file, *identity)});
-    }
-    return it->chunk ? it->chunk : defaultSound();
+    return it->samples.isEmpty() ? defaultSound() : it->samples;
 }
 
-Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identity)
+QByteArray SdlSound::decodeFile(const QString &path, const FileIdentity &identity)
 {
     if (identity.size > kLargestFile) {
         qWarning("Playing the default sound for %s: the file is larger than %lld bytes",
                  qPrintable(path), kLargestFile);
-        return nullptr;
+        return QByteArray();
     }
     // Only a regular file is read, and what is opened is looked at again: a
     // pipe or a device swapped in since would otherwise hold the game.
@@ -200,56 +218,36 @@ Mix_Chunk *SdlSound::decodeFile(const QString &path, const FileIdentity &identit
     if (opened.status != OpenedRegularFile::Status::Open) {
         qWarning("Playing the default sound for %s: %s", qPrintable(path),
                  qPrintable(opened.error.isEmpty() ? QStringLiteral("it is gone") : opened.error));
-        return nullptr;
+        return QByteArray();
     }
     QString error;
     const QByteArray bytes = readAtMost(opened.fd.get(), kLargestFile, &error);
     if (!error.isEmpty()) {
         qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
-        return nullptr;
+        return QByteArray();
     }
-    QString notAWave;
-    const QByteArray wave = waveCutTo(bytes, kLongestSound, &notAWave);
-    if (wave.isNull()) {
-        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(notAWave));
-        return nullptr;
-    }
-    Mix_Chunk *chunk = decodeBytes(wave);
-    if (!chunk)
-        qWarning("Playing the default sound for %s: %s", qPrintable(path), m_mixer->getError());
-    return chunk;
+    const QByteArray samples = decodeForDevice(*m_sdl, bytes, {m_sampleFormat, m_channels, m_rate},
+                                               kLongestSound, &error);
+    if (samples.isEmpty())
+        qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
+    return samples;
 }
 
-Mix_Chunk *SdlSound::decodeBytes(const QByteArray &bytes)
+// The game's own bell: the one sound that always decodes.
+QByteArray SdlSound::defaultSound()
 {
-    SDL_RWops *source = m_mixer->rwFromConstMem(bytes.constData(), int(bytes.size()));
-    Mix_Chunk *chunk = source ? m_mixer->loadWavRw(source, 1) : nullptr;
-    if (chunk) {
-        // The sound as the device plays it, cut at a whole frame.
-        const auto frame = Uint32(m_bytesPerFrame);
-        const auto longest = Uint32(qint64(m_bytesPerSecond) * kLongestSound.count() / 1000000000LL);
-        chunk->alen = std::min(chunk->alen, longest - longest % frame);
+    if (m_default.isEmpty()) {
+        QString error;
+        m_default = decodeForDevice(*m_sdl, waveFileBytes(bellSound()), {m_sampleFormat, m_channels, m_rate},
+                                    kLongestSound, &error);
+        if (m_default.isEmpty())
+            qWarning("No default sound: %s", qPrintable(error));
     }
-    return chunk;
-}
-
-Mix_Chunk *SdlSound::defaultSound()
-{
-    if (m_default)
-        return m_default;
-    const QString bell =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(kBellName));
-    if (!bell.isEmpty()) {
-        QFile file(bell);
-        if (file.open(QIODevice::ReadOnly))
-            m_default = decodeBytes(file.readAll());
-    }
-    if (!m_default)
-        m_default = decodeBytes(waveFileBytes(carriedBell()));
     return m_default;
 }
 
-std::chrono::nanoseconds SdlSound::lengthOf(const Mix_Chunk &chunk) const
+std::chrono::nanoseconds SdlSound::lengthOf(const QByteArray &samples) const
 {
-    return std::chrono::nanoseconds(1000000000LL * chunk.alen / m_bytesPerSecond);
+    const DeviceFormat format{m_sampleFormat, m_channels, m_rate};
+    return std::chrono::nanoseconds(1000000000LL * samples.size() / format.bytesPerSecond());
 }

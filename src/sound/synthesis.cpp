@@ -79,7 +79,7 @@ PcmSound landingSound()
     return synthesise(kLanding);
 }
 
-PcmSound carriedBell()
+PcmSound bellSound()
 {
     return synthesise(kBell);
 }

@@ -27,5 +27,5 @@ PcmSound synthesise(const SoundRecipe &recipe, int sampleRate = 44100);
 PcmSound hitSound();
 // The sound of a character that reaches the bottom: a short low thud.
 PcmSound landingSound();
-// The default sound when a file cannot be played and the desktop has no bell.
-PcmSound carriedBell();
+// The default sound, heard when a file cannot be played: a short bell.
+PcmSound bellSound();

@@ -81,7 +81,6 @@ void BoxSoakTest::manyBoxesHoldNoMoreMemory()
     // The first boxes load fonts, translations and the style's pictures.
     openBoxes(input, 30);
     const qint64 afterWarmUp = heapInUse();
-    QVERIFY2(afterWarmUp > 0, "the allocator tells nothing");
     openBoxes(input, 150);
     const qint64 afterFirstSpan = heapInUse();
     openBoxes(input, 150);
@@ -97,6 +96,7 @@ void BoxSoakTest::manyBoxesHoldNoMoreMemory()
     // sends (the C library's X client counts them until it next reads a
     // reply): about 20 kB a span, the same with or without the game's style.
     constexpr qint64 kAllowance = 64 * 1024;
+    QVERIFY2(afterWarmUp > 0, "the allocator tells nothing");
     QVERIFY2(second <= kAllowance,
              qPrintable(QStringLiteral("150 more boxes hold %1 bytes more").arg(second)));
 #endif

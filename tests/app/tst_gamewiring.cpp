@@ -8,9 +8,11 @@
 #include "app/globals.h"
 #include "app/gamebus.h"
 #include "app/gamewiring.h"
+#include "course/courses.h"
 #include "game/gamelog.h"
 #include "highscore/highscoretable.h"
 #include "support/keys.h"
+#include "support/privatebus.h"
 #include "support/windowfixture.h"
 
 #include <QDBusConnection>
@@ -19,6 +21,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QLoggingCategory>
@@ -30,6 +33,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -86,6 +91,47 @@ QStringList membersOf(const QString &xml)
 }
 
 QStringList gameLog;
+
+// Whether the game's object was on its connection at the moment the game
+// asked the bus for its name; armed by the test that checks the order.
+std::atomic<bool> watchNameRequest{false};
+std::atomic<int> nameRequests{0};
+std::atomic<int> nameRequestsBeforeObject{0};
+
+void noteNameRequest()
+{
+    ++nameRequests;
+    if (!QDBusConnection::sessionBus().objectRegisteredAt(kPath))
+        ++nameRequestsBeforeObject;
+}
+
+}  // namespace
+
+// Every message QtDBus sends with a reply passes here on its way to libdbus
+// (this definition in the test program stands in for the library's). A
+// program sees the game's name the moment the bus has the game's request
+// for it; what the game has not registered by the time the request leaves,
+// an eager caller may miss. Checking there, on the bus thread that sends
+// it, gives the same answer on every run, however the threads are scheduled.
+extern "C" {
+struct DBusConnection;
+struct DBusMessage;
+struct DBusPendingCall;
+
+unsigned int dbus_connection_send_with_reply(DBusConnection *connection, DBusMessage *message,
+                                             DBusPendingCall **pending, int timeout)
+{
+    using Send = unsigned int (*)(DBusConnection *, DBusMessage *, DBusPendingCall **, int);
+    using Member = const char *(*)(DBusMessage *);
+    static const auto send = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "dbus_connection_send_with_reply"));
+    static const auto member = reinterpret_cast<Member>(dlsym(RTLD_NEXT, "dbus_message_get_member"));
+    if (watchNameRequest && qstrcmp(member(message), "RequestName") == 0)
+        noteNameRequest();
+    return send(connection, message, pending, timeout);
+}
+}
+
+namespace {
 
 void recordGameLog(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
@@ -174,6 +220,8 @@ private slots:
     void withoutABusTheGameStaysOffIt();
     void secondGameStaysOffTheBus();
     void gameAnswersAsSoonAsItsNameIsSeen();
+    void gameTellsItsCourseAndLevelWhenAsked();
+    void floodIsAnsweredWhileTheWindowIsBusy();
     void documentedInterfaceIsTheOneOnTheBus();
     void landedGameArrivesInOrderWithItsValues();
     void tenthMissEndsTheGameOnTheBus();
@@ -185,7 +233,7 @@ private:
     void startGame();
     void fallWithoutKeys();
 
-    QProcess m_busDaemon;
+    PrivateSessionBus m_bus;
     QString m_address;
     std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<BusListener> m_listener;
@@ -194,13 +242,8 @@ private:
 
 void GameWiringTest::initTestCase()
 {
-    m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-    QVERIFY2(m_busDaemon.waitForStarted(), "dbus-daemon did not start");
-    QTRY_VERIFY(m_busDaemon.canReadLine());
-    m_address = QString::fromUtf8(m_busDaemon.readLine().trimmed());
-    QVERIFY(!m_address.isEmpty());
+    m_address = m_bus.start();
+    QVERIFY2(!m_address.isEmpty(), "dbus-daemon did not start");
     // Only this test's bus: the game finds it as its session bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     QLoggingCategory::setFilterRules(QStringLiteral("kestrava.game.debug=true"));
@@ -210,8 +253,6 @@ void GameWiringTest::initTestCase()
 void GameWiringTest::cleanupTestCase()
 {
     qInstallMessageHandler(nullptr);
-    m_busDaemon.kill();
-    m_busDaemon.waitForFinished();
 }
 
 void GameWiringTest::init()
@@ -264,10 +305,11 @@ void GameWiringTest::withoutABusTheGameStaysOffIt()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("XDG_RUNTIME_DIR", m_fixture->dir.path().toUtf8());  // no bus socket there
-    GameBus *const adaptor = GameBus::publish(w->events, *w);
+    GameBus adaptor(w->events);
+    const bool published = adaptor.publish(*w);
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_RUNTIME_DIR", runtime);
-    QVERIFY(!adaptor);
+    QVERIFY(!published);
 }
 
 void GameWiringTest::secondGameStaysOffTheBus()
@@ -275,7 +317,8 @@ void GameWiringTest::secondGameStaysOffTheBus()
     // Another Kestrava has the name already: this one plays off the bus.
     QDBusConnection other = QDBusConnection::connectToBus(m_address, QStringLiteral("listener"));
     QVERIFY(other.registerService(kService));
-    QVERIFY(!GameBus::publish(w->events, *w));
+    GameBus adaptor(w->events);
+    QVERIFY(!adaptor.publish(*w));
     QVERIFY(!QDBusConnection::sessionBus().objectRegisteredAt(kPath));
     QVERIFY(other.unregisterService(kService));
 }
@@ -284,6 +327,9 @@ void GameWiringTest::gameAnswersAsSoonAsItsNameIsSeen()
 {
     // The coach places itself the moment the name appears: the game must be
     // answering by then, however the two programs' threads are scheduled.
+    // The order is checked where the request for the name leaves the game;
+    // a real caller on a thread of its own, asking at once, shows the
+    // answers it gets.
     QThread thread;
     EagerAsker asker(m_address);
     asker.moveToThread(&thread);
@@ -291,19 +337,105 @@ void GameWiringTest::gameAnswersAsSoonAsItsNameIsSeen()
     QMetaObject::invokeMethod(&asker, &EagerAsker::watch, Qt::BlockingQueuedConnection);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    constexpr int kTimes = 40;
+    constexpr int kTimes = 10;
+    nameRequests = 0;
+    nameRequestsBeforeObject = 0;
     for (int i = 1; i <= kTimes; ++i) {
-        GameBus *adaptor = GameBus::publish(w->events, *w);
-        QVERIFY(adaptor);
+        auto adaptor = std::make_unique<GameBus>(w->events);
+        watchNameRequest = true;
+        const bool published = adaptor->publish(*w);
+        watchNameRequest = false;
+        QVERIFY(published);
         QTRY_COMPARE(asker.asked.load(), i);
         QDBusConnection::sessionBus().unregisterService(kService);
         QDBusConnection::sessionBus().unregisterObject(kPath);
-        delete adaptor;
     }
     thread.quit();
     thread.wait();
     QDBusConnection::disconnectFromBus(QStringLiteral("asker"));
+    QCOMPARE(nameRequests.load(), kTimes);
+    QCOMPARE(nameRequestsBeforeObject.load(), 0);
     QCOMPARE(asker.answered.load(), kTimes);
+}
+
+void GameWiringTest::gameTellsItsCourseAndLevelWhenAsked()
+{
+    // Wired before the window is built, as the game starts: the adaptor
+    // knows the course and level the window sets up first.
+    ScopedWorkDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedTime time;
+    ScriptedSound sound;
+    GameEvents events;
+    wireGameEvents(events);
+    frmMain window(events, dialogs, time, sound);
+    window.show();
+    publishGameEventsAfterFirstFrame(events, window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("listener"));
+    QTRY_VERIFY(bus.interface()->isServiceRegistered(kService));
+    // Asked without blocking: the game answers on this very thread.
+    const auto ask = [&bus] {
+        QDBusPendingCall call = bus.asyncCall(
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CurrentCourse")));
+        for (int wait = 0; wait < 500 && !call.isFinished(); ++wait)
+            QTest::qWait(10);
+        const QDBusMessage reply = call.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return reply.errorMessage();
+        QStringList values;
+        for (const QVariant &value : reply.arguments())
+            values << value.toString();
+        return values.join(QLatin1Char(' '));
+    };
+    QCOMPARE(ask(), QStringLiteral("1 1"));
+    window.CourseSetUpK();
+    window.LevelSetUp3();
+    QCOMPARE(ask(), QStringLiteral("2 3"));
+    // Asked during a game, it answers and the game goes on as it was.
+    time.draws = {drawFor(1, KANA_COUNT), 0.0};
+    window.cmdStart->click();
+    QVERIFY(window.gameRunning);
+    QCOMPARE(ask(), QStringLiteral("2 3"));
+    QVERIFY(window.gameRunning);
+    QCOMPARE(window.currentCourse, COURSE_K);
+}
+
+void GameWiringTest::floodIsAnsweredWhileTheWindowIsBusy()
+{
+    // A caller floods the game with questions while the window's thread is
+    // busy (a lock wait, a slow disk): they are answered as they come, so
+    // none waits in the game's memory for the window to be free.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    GameBus adaptor(w->events);
+    QVERIFY(adaptor.publish(*w));
+    // QtDBus holds back delivery on a bus first reached from this thread
+    // until its event loop runs once, as the game's does right after.
+    QTest::qWait(50);
+    constexpr int kCalls = 20'000;
+    std::atomic<bool> lastAnswered{false};
+    QThread *flooder = QThread::create([this, &lastAnswered] {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("flooder"));
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("WindowGeometry"));
+        for (int i = 0; i < kCalls; ++i)
+            bus.send(call);
+        // The game answers in order: this one comes after all the others.
+        lastAnswered = bus.call(call, QDBus::Block, 25'000).type() == QDBusMessage::ReplyMessage;
+    });
+    flooder->start();
+    // Busy, as a wait on a lock would be: no event of this thread runs.
+    QElapsedTimer busy;
+    busy.start();
+    while (!flooder->isFinished() && busy.elapsed() < 20'000)
+        QThread::msleep(10);
+    const bool finishedWhileBusy = flooder->isFinished();
+    flooder->wait();
+    delete flooder;
+    QDBusConnection::disconnectFromBus(QStringLiteral("flooder"));
+    QVERIFY2(finishedWhileBusy, "the calls waited for the window's thread");
+    QVERIFY(lastAnswered);
 }
 
 void GameWiringTest::documentedInterfaceIsTheOneOnTheBus()

@@ -5,7 +5,7 @@
 # the first game ends when its character lands, the others by the tenth
 # miss. Each game's summary, its speed against the game's own times, the
 # database after the three, the chart drawn. Last, the coach alone starts
-# the game through the launcher and places itself beside it.
+# the game through the launcher and places itself clear of it.
 # Usage: dbus-run-session -- coach-session.sh path/to/kestrava path/to/kestrava-coach path/to/coach-history-report
 set -euo pipefail
 game_exe="$(realpath "$1")"
@@ -14,6 +14,7 @@ report="$(realpath "$3")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/xvfb-session.sh"
 source "$here/../e2e/game-session.sh"
+source "$here/coach-log.sh"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "no session bus: run inside dbus-run-session"
 
 work="$(mktemp -d)"
@@ -26,33 +27,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Wide enough for the coach to fit beside the centred game.
 start_display 1920x1080x24
 mkdir -p "$work/home" "$work/data" "$work/config" "$work/runtime" "$work/play"
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 COACH_LOG="$work/coach.log"
 database="$XDG_DATA_HOME/kestrava/kestrava-coach.sqlite"
-
-start_coach() {
-  QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="kestrava.coach.debug=true" \
-    "$coach_exe" --keyboard us "$@" >"$COACH_LOG" 2>&1 &
-  COACH_PID=$!
-  CW="$(wait_window 'Kestrava コーチ')"
-  [ -n "$CW" ] || e2e_fail "no coach window appeared"
-}
-
-coach_count() { grep -cE "$1" "$COACH_LOG" 2>/dev/null || true; }
-
-# wait_coach PATTERN COUNT: waits until COUNT lines of the coach's log match.
-wait_coach() {
-  local i
-  for (( i = 0; i < 200; i++ )); do
-    [ "$(coach_count "$1")" -ge "$2" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the coach did not log $2 lines '$1' (has $(coach_count "$1")); log: $(tail -n 5 "$COACH_LOG")"
-}
 
 falling() {
   grep -E 'character [0-9A-F]{2} ' "$GAME_LOG" | tail -n 1 | sed -E 's/.*character ([0-9A-F]{2}) .*/\1/'
@@ -119,13 +99,16 @@ same_speed() {
 # Each log line starts with the seconds since the game started, so the test
 # has the game's own times.
 QT_MESSAGE_PATTERN='%{time process} %{message}' start_game "$game_exe" "$work/play"
-start_coach --no-game
-# Beside the game, top edges level, on its right.
+start_coach --keyboard us --no-game
+# Clear of the game (coach-placement.sh tries the sizes and frames).
 wait_coach 'placed at' 1
-window_geometry "$WID"; gx=$WX; gy=$WY; gw=$WW
-beside() { window_geometry "$CW"; [ "$WX" -ge $(( gx + gw )) ] && [ "$WY" -eq "$gy" ]; }
+window_geometry "$WID"; gx=$WX; gy=$WY; gw=$WW; gh=$WH
+clear() {
+  window_geometry "$CW"
+  [ $(( WX + WW )) -le "$gx" ] || [ $(( gx + gw )) -le "$WX" ] || [ $(( WY + WH )) -le "$gy" ] || [ $(( gy + gh )) -le "$WY" ]
+}
 # The X server moves the window a moment after the coach asks.
-wait_until 50 beside || e2e_fail "the coach is at $WX,$WY, not beside the game at $gx,$gy (width $gw)"
+wait_until 50 clear || e2e_fail "the coach at $WX,$WY ${WW}x$WH covers the game at $gx,$gy ${gw}x$gh"
 
 courses=(a k t)
 qbytes=(51 C0 none)
@@ -167,8 +150,10 @@ games="$("$report" "$database" | grep '^game ')"
 stored="$("$report" "$database" | grep '^typing ')"
 [ "$stored" = "$(printf 'typing %s 1\n' "${typing[@]}")" ] || e2e_fail "the typing times kept: $stored (the summaries: ${typing[*]})"
 
-# A new run of the coach shows them: the chart of the ten-key course's games.
-start_coach --no-game
+# A new run of the coach asks the game for its course (the ten-key course,
+# chosen last) and shows the games kept, the chart of that course's game.
+start_coach --keyboard us --no-game
+wait_coach 'coach: course 3 level 1$' 1
 xdotool windowfocus --sync "$CW" 2>/dev/null || true
 xdotool key alt+2
 sleep 0.5
@@ -183,8 +168,8 @@ kill "$COACH_PID"; wait "$COACH_PID" 2>/dev/null || true; COACH_PID=""
 stop_game
 timeout 10 bash -c 'while xdotool search --name "^Kestrava$" >/dev/null 2>&1; do sleep 0.1; done' || true
 
-# Without a game, the coach starts it in the player's folder and goes beside it.
-start_coach
+# Without a game, the coach starts it in the player's folder and places itself clear of it.
+start_coach --keyboard us
 wait_coach 'starting the game' 1
 launched="$(wait_window Kestrava)"
 [ -n "$launched" ] || e2e_fail "the coach did not start the game"

@@ -1,10 +1,9 @@
 // What the coach decides without drawing: the key it lights for a character
 // (from the game's own key mapping) and the key a typed code came from, the
-// figures after a game, how a code shows, and where its window goes.
+// figures after a game and how a code shows.
 
 #include "coach/gamerecord.h"
 #include "coach/keyboardlayout.h"
-#include "coach/placement.h"
 #include "course/courses.h"
 
 #include <QTest>
@@ -26,8 +25,6 @@ private slots:
     void gameStartedBeforeTheCoachGivesNoSummary();
     void typedCodesShowAsTheirKeys_data();
     void typedCodesShowAsTheirKeys();
-    void windowGoesBesideTheGame_data();
-    void windowGoesBesideTheGame();
 };
 
 void CoachRulesTest::everyCourseCharacterHasOneKeyOnEachBoard()
@@ -96,7 +93,16 @@ void CoachRulesTest::missedCodeShowsOnItsKey_data()
     QTest::newRow("folded digit") << int(COURSE_A) << 23 << 8;
     QTest::newRow("keypad digit") << int(COURSE_T) << int('5') << 76;
     QTest::newRow("letter in ten-key") << int(COURSE_T) << int('k') << 37;
-    QTest::newRow("Esc, no key drawn") << int(COURSE_A) << 27 << 0;
+    // Keys that type no character of a course flash too.
+    QTest::newRow("Esc") << int(COURSE_K) << 27 << 1;
+    QTest::newRow("Enter") << int(COURSE_A) << 13 << 28;
+    QTest::newRow("Enter on the pad") << int(COURSE_T) << 13 << 96;
+    QTest::newRow("Tab") << int(COURSE_K) << 9 << 15;
+    QTest::newRow("Backspace") << int(COURSE_T) << 8 << 14;
+    // The alphabet course folds the space bar's 32 to 0, and judges it.
+    QTest::newRow("folded space") << int(COURSE_A) << 0 << 57;
+    QTest::newRow("keypad plus") << int(COURSE_T) << int('+') << 78;
+    QTest::newRow("no key types it") << int(COURSE_K) << 0x7F << 0;
     QTest::newRow("double byte") << int(COURSE_K) << 0x8341 << 0;
 }
 
@@ -201,23 +207,6 @@ void CoachRulesTest::typedCodesShowAsTheirKeys()
     QFETCH(int, code);
     QFETCH(QString, text);
     QCOMPARE(typedText(course, code), text);
-}
-
-void CoachRulesTest::windowGoesBesideTheGame_data()
-{
-    QTest::addColumn<QRect>("game");
-    QTest::addColumn<QPoint>("at");
-    QTest::newRow("room on the right") << QRect(100, 200, 600, 400) << QPoint(700, 200);
-    QTest::newRow("room on the left only") << QRect(900, 100, 600, 400) << QPoint(400, 100);
-    QTest::newRow("room on neither side") << QRect(300, 100, 1000, 400) << QPoint(0, 100);
-    QTest::newRow("game below the screen's end") << QRect(0, 900, 600, 400) << QPoint(600, 500);
-}
-
-void CoachRulesTest::windowGoesBesideTheGame()
-{
-    QFETCH(QRect, game);
-    QFETCH(QPoint, at);
-    QCOMPARE(besideGame(game, QSize(500, 500), QRect(0, 0, 1600, 1000)), at);
 }
 
 QTEST_GUILESS_MAIN(CoachRulesTest)

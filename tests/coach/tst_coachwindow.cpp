@@ -31,10 +31,10 @@
 
 namespace {
 
-const QColor kLit(0xf0, 0xc0, 0x20);
-const QColor kShiftLit(0xf0, 0xe0, 0x90);
-const QColor kMiss(0xe0, 0x20, 0x20);
-const QColor kKey(0x3a, 0x3a, 0x40);
+const QColor kLit = KeyboardView::kLitColor;
+const QColor kShiftLit = KeyboardView::kShiftLitColor;
+const QColor kMiss = KeyboardView::kMissColor;
+const QColor kKey = KeyboardView::kKeyColor;
 
 // The colour of a key's face, away from its legends.
 QColor faceOf(KeyboardView *view, int evdev)
@@ -82,6 +82,8 @@ private slots:
 
     void fallingCharacterLightsItsKeyAndShift();
     void missFlashesThePressedKeyRed();
+    void missOfAKeyWithoutACharacterFlashesIt_data();
+    void missOfAKeyWithoutACharacterFlashesIt();
     void tenKeyCourseShowsThePadAndTheCourseIsFollowed();
     void threeGamesGiveTheirSummariesHistoryAndChart();
     void unusableDatabaseLeavesTheGuideWorking();
@@ -187,6 +189,34 @@ void CoachWindowTest::missFlashesThePressedKeyRed()
     // A hit flashes nothing.
     emit m_listener->keyJudged(4, 0xB3, 0xB3, QStringLiteral("hit"));
     QCOMPARE(guide->flashed().evdev, 0);
+}
+
+void CoachWindowTest::missOfAKeyWithoutACharacterFlashesIt_data()
+{
+    QTest::addColumn<int>("course");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("evdev");
+    QTest::newRow("Esc") << int(COURSE_K) << 27 << 1;
+    QTest::newRow("Enter") << int(COURSE_K) << 13 << 28;
+    QTest::newRow("Tab") << int(COURSE_A) << 9 << 15;
+    QTest::newRow("Backspace") << int(COURSE_A) << 8 << 14;
+    // Only the alphabet course judges the space bar, folded to 0.
+    QTest::newRow("space bar") << int(COURSE_A) << 0 << 57;
+    QTest::newRow("Enter of the pad") << int(COURSE_T) << 13 << 96;
+}
+
+void CoachWindowTest::missOfAKeyWithoutACharacterFlashesIt()
+{
+    QFETCH(int, course);
+    QFETCH(int, code);
+    QFETCH(int, evdev);
+    KeyboardView *guide = m_window->guide();
+    const int falling = course == COURSE_K ? 0xB1 : course == COURSE_T ? '5' : 'A';
+    emit m_listener->gameStarted(1, course, 1, 200);
+    emit m_listener->characterFell(2, falling, 1);
+    emit m_listener->keyJudged(3, code, falling, QStringLiteral("miss"));
+    QCOMPARE(guide->flashed().evdev, evdev);
+    QCOMPARE(faceOf(guide, evdev), kMiss);
 }
 
 void CoachWindowTest::tenKeyCourseShowsThePadAndTheCourseIsFollowed()

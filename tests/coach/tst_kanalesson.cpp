@@ -30,13 +30,17 @@ void typeAllWell(KanaLesson &lesson, int times, int ms)
             lesson.restore(kana, {true, ms});
 }
 
-// The row of the JIS board a key is on, counted from the number row.
+// The row of the JIS board a key is on, counted from the number row (that
+// of the 1 key).
 int rowOf(int evdev)
 {
-    for (const KeyCap &key : mainBlock(Board::Jis).keys)
-        if (key.evdev == evdev)
-            return int(key.rect.top());
-    return -1;
+    const auto top = [](int code) {
+        for (const KeyCap &key : mainBlock(Board::Jis).keys)
+            if (key.evdev == code)
+                return int(key.rect.top());
+        return -100;
+    };
+    return top(evdev) - top(2);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ game_menu() {
 
 # wait_dialog TITLE [SECONDS]: prints the id of the visible window titled TITLE.
 wait_dialog() {
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+  wait_window "$1" "${2:-10}"
 }
 
 # window_painted ID: the window shows more than one flat colour. A box is
@@ -82,7 +82,9 @@ open_by_menu() {
   e2e_fail "alt+$1 did not open the window titled $title"
 }
 
-# answer_dialog TITLE KEYS...: waits for the window, gives it the keyboard and types.
+# answer_dialog TITLE KEYS...: waits for the window, gives it the keyboard and
+# types. A box takes no keys in its first moments on screen (they were typed
+# before the player could read it): the keys come half a second after it is drawn.
 answer_dialog() {
   local title="$1" id
   shift
@@ -90,10 +92,10 @@ answer_dialog() {
   [ -n "$id" ] || e2e_fail "no window titled $title appeared"
   wait_painted "$id"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
-  sleep 0.2
+  sleep 0.5
   xdotool "$@"
   for i in $(seq 1 100); do
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || { focus_game; return 0; }
+    window_gone "$title" && { focus_game; return 0; }
     sleep 0.05
   done
   e2e_fail "the window titled $title did not close"
@@ -112,7 +114,7 @@ enter_file_name() {
   xdotool type --delay 20 "$2"
   for i in $(seq 1 6); do
     sleep 0.5
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || { focus_game; return 0; }
+    window_gone "$1" && { focus_game; return 0; }
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     xdotool key Return
   done

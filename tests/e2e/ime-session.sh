@@ -215,6 +215,8 @@ answer_box() {
   box="$(wait_window "$title")"
   [ -n "$box" ] || e2e_fail "$RUN: no dialog '$title' appeared"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
+  # A box takes no keys in its first moments on screen.
+  sleep 0.5
   [ "$#" -gt 0 ] && xdotool key --delay 50 "$@"
   for _ in $(seq 1 "$enters"); do
     xdotool key Return

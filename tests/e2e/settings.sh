@@ -31,7 +31,7 @@ client_pixel() {  # x y: the colour at a point of the client area
 other_window() {
   local id
   for i in $(seq 1 50); do
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    for id in $(find_windows --onlyvisible --name '.' || true); do
       [ "$id" != "$WID" ] && { echo "$id"; return 0; }
     done
     sleep 0.1

@@ -64,6 +64,8 @@ for attempt in 1 2 3 4 5; do
 done
 [ -n "$about" ] || e2e_fail "the About box did not open from the Help menu"
 xdotool windowfocus --sync "$about" 2>/dev/null || true
+# A box takes no keys in its first moments on screen.
+sleep 0.5
 xdotool key Return
 for i in $(seq 1 50); do
   xdotool search --onlyvisible --name '^About Kestrava$' >/dev/null 2>&1 || break

@@ -41,9 +41,41 @@ stop_display() {
   [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
 }
 
-# wait_window NAME: prints the id of the visible window whose title is exactly NAME.
+# find_windows ARGS...: the ids `xdotool search ARGS` finds, one a line.
+# Debian 12's xdotool gives a search up on the X error it gets when a window
+# is destroyed while the search looks at it (a box closing, a menu going),
+# exactly as if nothing matched: such a search is asked again. Fails with
+# status 1 when nothing matches, 2 when every try ended on an X error.
+find_windows() {
+  local said try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    said="$(xdotool search "$@" 2>&1)" || true
+    case "$said" in
+      *"X Error"*) continue ;;
+    esac
+    grep -E '^[0-9]+$' <<<"$said" && return 0
+    return 1
+  done
+  return 2
+}
+
+# window_gone NAME: no visible window is titled exactly NAME (a search that
+# could not be answered is no answer).
+window_gone() {
+  local status=0
+  find_windows --onlyvisible --name "^$1\$" >/dev/null || status=$?
+  [ "$status" -eq 1 ]
+}
+
+# wait_window NAME [SECONDS]: prints the id of the visible window whose title
+# is exactly NAME once there is one; nothing after SECONDS (20).
 wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+  local deadline=$(( ${EPOCHREALTIME/./} + ${2:-20} * 1000000 )) ids
+  while :; do
+    ids="$(find_windows --onlyvisible --name "^$1\$")" && { echo "${ids%%$'\n'*}"; return 0; }
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 0
+    sleep 0.05
+  done
 }
 
 # menu_keys WINDOW MENU ENTRY: opens a menu of the window by its access key

@@ -571,7 +571,9 @@ void GameTest::tickDueDuringASoundRunsOnceAfterIt()
     QCOMPARE(w->Timer1->interval(), 500);
     int ticksWhilePlaying = -1;
     m_fixture->sound.whilePlaying = [&](const QString &) {
+        // Timer1's own timeouts come meanwhile, and the clock moves on as far.
         QTest::qWait(1100);
+        m_fixture->time.clock += milliseconds(1100);
         ticksWhilePlaying = w->tickCount;
     };
     typeText(w, QStringLiteral("q"));  // the key's events are processed to the end

@@ -141,8 +141,7 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     const qint64 memoryAfterWarmUp = residentKiB();
     const qint64 heapAfterWarmUp = heapInUse();
     const int filesAfterWarmUp = openFiles();
-    // Without them nothing below would measure anything.
-    QVERIFY2(heapAfterWarmUp > 0, "the allocator tells nothing of its heap");
+    // Without it nothing below would measure anything.
     QVERIFY2(filesAfterWarmUp > 0, "/proc/self/fd cannot be listed");
     for (int game = 101; game <= 1000; ++game)
         playOneGame(game);
@@ -156,8 +155,9 @@ void SoakTest::thousandGamesGrowNeitherMemoryNorOpenFiles()
     qInfo("900 games after the first 100: heap %+lld B, resident memory %+lld KiB, open files %d -> %d",
           heapGrowth, residentKiB() - memoryAfterWarmUp, filesAfterWarmUp, filesAfter);
 #ifndef KESTRAVA_SANITIZE
-    // Under the address sanitizer the figure means nothing (it keeps the stack of
-    // every allocation); its leak check at exit stands in for it there.
+    // Under the address sanitizer the C library's heap is not the one in use
+    // (it tells nothing); the sanitizer's leak check at exit stands in there.
+    QVERIFY2(heapAfterWarmUp > 0, "the allocator tells nothing of its heap");
     // After the warm-up the 900 games grow the main thread's heap by 7 to 29 KB
     // from run to run, idle or loaded (Qt's caches settling); a game that
     // kept 80 bytes of its own grew it by 161 KB.

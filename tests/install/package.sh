@@ -71,9 +71,13 @@ for f in $named; do
   [ -e "$root$f" ] || e2e_fail "the manual pages name $f, which the package does not ship"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for p in libsdl2-mixer-2.0-0 fonts-ipafont-gothic fonts-liberation qt6-translations-l10n \
-         sound-theme-freedesktop qt6-qpa-plugins libqt6widgets6 libqt6sql6-sqlite; do
+for p in libsdl2-2.0-0 fonts-ipafont-gothic fonts-liberation qt6-translations-l10n \
+         qt6-qpa-plugins libqt6widgets6 libqt6sql6-sqlite; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || e2e_fail "Depends lacks $p: $depends"
+done
+# SDL alone plays the waves, and the default sound is the game's own.
+for p in libsdl2-mixer-2.0-0 sound-theme-freedesktop; do
+  ! grep -qE "(^|, )$p( |,|$)" <<<"$depends" || e2e_fail "Depends still names $p: $depends"
 done
 # The coach follows the game over the session bus.
 [ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, default-dbus-session-bus | dbus-session-bus" ] \

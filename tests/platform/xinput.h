@@ -23,22 +23,80 @@ inline void focusThroughX(WId window)
     XCloseDisplay(display);
 }
 
-// Types lower-case letters, and Return for "\r", Space and Escape for " " and
-// "\x1b", through the X server, as a keyboard would.
+// The key of a lower-case letter, or Return for "\r", Space and Escape for
+// " " and "\x1b".
+inline KeySym symbolOf(char c)
+{
+    return c == '\r' ? XK_Return : c == ' ' ? XK_space : c == '\x1b' ? XK_Escape : KeySym(XK_a + (c - 'a'));
+}
+
+// Types those keys through the X server, as a keyboard would.
 inline void typeThroughX(const char *letters)
 {
     Display *display = XOpenDisplay(nullptr);
     QVERIFY(display);
     for (const char *c = letters; *c; ++c) {
-        const KeySym symbol = *c == '\r' ? XK_Return
-            : *c == ' '                  ? XK_space
-            : *c == '\x1b'               ? XK_Escape
-                                         : KeySym(XK_a + (*c - 'a'));
-        const KeyCode code = XKeysymToKeycode(display, symbol);
+        const KeyCode code = XKeysymToKeycode(display, symbolOf(*c));
         XTestFakeKeyEvent(display, code, True, 0);
         XTestFakeKeyEvent(display, code, False, 0);
     }
-    XFlush(display);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Presses or releases one key through the X server, and waits until the
+// server has taken it: what it sends the program is then on its way.
+inline void keyThroughX(KeySym symbol, bool down)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Types a chord, a modifier held around one key (XK_Alt_L and XK_c: Alt+C).
+inline void chordThroughX(KeySym modifier, KeySym key)
+{
+    keyThroughX(modifier, true);
+    keyThroughX(key, true);
+    keyThroughX(key, false);
+    keyThroughX(modifier, false);
+}
+
+// Takes a window off the screen and puts it back, as a window manager may:
+// the program hears once more that it has been mapped.
+inline void remapThroughX(WId window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XUnmapWindow(display, Window(window));
+    XMapWindow(display, Window(window));
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Puts the pointer on a window, through the X server.
+inline void pointerOnThroughX(WId window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XWarpPointer(display, None, Window(window), 0, 0, 0, 0, 10, 10);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Turns the wheel `clicks` times, towards the player, through the X server.
+inline void turnWheelThroughX(int clicks)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const unsigned wheelDown = 5;
+    for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(display, wheelDown, True, 0);
+        XTestFakeButtonEvent(display, wheelDown, False, 0);
+    }
+    XSync(display, False);
     XCloseDisplay(display);
 }
 
@@ -60,3 +118,10 @@ inline void requestCloseThroughX(WId window)
     XSync(display, False);
     XCloseDisplay(display);
 }
+
+// Xlib names its event types by macros, which would hide QEvent's.
+#undef KeyPress
+#undef KeyRelease
+#undef Expose
+#undef FocusIn
+#undef FocusOut

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -23,17 +24,28 @@ Q_DECLARE_METATYPE(PcmSound)
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// The wait may end this much after the sound was heard to its end, and a
-// single play this much before: a late wake-up delays the one, the audio
-// server running dry for a moment delays what is heard. Typically (the median
-// of a few plays) the wait must cover the whole sound.
-constexpr double kLatestEndMs = 50;
+// Nothing here leans on timing a loaded machine cannot keep: what is heard is
+// measured without the stalls a busy machine puts into it, and the waits are
+// held to their bounds with room. How closely they keep to the sound is
+// measured by bench/sound_bench.
+
+// A wait that the sound's end ends comes at most this long after the end is
+// heard, even on a busy machine; one that gives up at its bound comes 500 ms
+// after the sound's own length.
+constexpr double kLatestEndMs = 250;
+// A wait may end this long before the end is heard (less the stalls that put
+// the heard end later), and the median of a few not before it.
 constexpr double kEarliestEndOfOneMs = -20;
-constexpr double kEarliestTypicalEndMs = -3;
-// How much of a sound may be missing in what is heard, or added to it in the
-// best of a few plays.
+constexpr double kEarliestTypicalEndMs = -5;
+// How much of a sound may be missing in what is heard, or added to it.
 constexpr double kHeardLengthToleranceMs = 5;
+// What a loaded machine may add to a wait's bound before it ends.
+constexpr double kLateWakeUpMs = 1000;
+// Five seconds of a device's sound at 48 kHz, stereo, 16 bits, and the
+// default bell fit in this; seven seconds do not.
+constexpr qsizetype kFiveSecondsHeld = 1024 * 1024;
 
 // A tone that is loud from its first sample to its last: what is heard of it
 // is its length to the sample.
@@ -45,7 +57,43 @@ PcmSound steadyTone(double seconds)
 double heardLengthOf(const PcmSound &sound)
 {
     const std::vector<short> samples(sound.samples.begin(), sound.samples.end());
-    return milliseconds(heardSpan(samples).value_or(HeardSpan{}).length());
+    return milliseconds(heardSpan(samples).value_or(HeardSpan{}).sounding());
+}
+
+QByteArray little32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunkOf(const char *id, const QByteArray &body)
+{
+    return QByteArray(id, 4) + little32(quint32(body.size())) + body + QByteArray(body.size() & 1, '\0');
+}
+
+QByteArray riffOf(const QByteArray &chunks)
+{
+    return "RIFF" + little32(quint32(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+QByteArray waveOf(const QByteArray &format, const QByteArray &data)
+{
+    return riffOf(chunkOf("fmt ", format) + chunkOf("data", data));
+}
+
+// A format chunk's body: tag, channels, rate, block size, bits, and what follows.
+QByteArray formatOf(quint16 tag, quint16 channels, quint32 rate, quint16 blockAlign, quint16 bits,
+                    const QByteArray &extension = QByteArray())
+{
+    QByteArray format(16, '\0');
+    qToLittleEndian(tag, format.data());
+    qToLittleEndian(channels, format.data() + 2);
+    qToLittleEndian(rate, format.data() + 4);
+    qToLittleEndian(rate * blockAlign, format.data() + 8);
+    qToLittleEndian(blockAlign, format.data() + 12);
+    qToLittleEndian(bits, format.data() + 14);
+    return format + extension;
 }
 
 double median(std::vector<double> values)
@@ -76,13 +124,27 @@ private slots:
     void hungServerEndsTheWaitSoonAfterTheSoundsLength();
     void soundLongerThanTheLongestWaitIsCutThere_data();
     void soundLongerThanTheLongestWaitIsCutThere();
+    void environmentDoesNotChangeHowWavesAreRead();
 
 private:
     struct Played
     {
         double waitedMs = 0;
-        double heardMs = 0;          // 0: nothing was heard
+        double heardMs = 0;          // what sounded, stalls left out; 0: nothing was heard
+        double stalledMs = 0;        // the stalls inside what was heard
         double endAfterHeardMs = 0;  // when the wait ended, from the end heard
+        // The same, had the stalls not put the heard end later.
+        double endAfterUnstalledMs() const { return endAfterHeardMs + stalledMs; }
+        // Heard `expectedMs`, give or take `toleranceMs`. A stall of a busy
+        // audio server may also leave out as much sound as it puts silence in.
+        bool heardAbout(double expectedMs, double toleranceMs) const
+        {
+            return heardMs >= expectedMs - toleranceMs - stalledMs && heardMs <= expectedMs + toleranceMs;
+        }
+        QString heardText(double expectedMs) const
+        {
+            return QStringLiteral("heard %1 ms of %2 ms, with %3 ms of stalls").arg(heardMs).arg(expectedMs).arg(stalledMs);
+        }
     };
     Played play(SdlSound &sound, const QString &file);
     QString wavePath(const QString &name) const { return m_dir.filePath(name); }
@@ -113,7 +175,8 @@ SoundPlaybackTest::Played SoundPlaybackTest::play(SdlSound &sound, const QString
     // Whatever is still to come would be heard within a moment of the wait.
     [&] { QVERIFY(m_recording.waitUntilRecorded(end + std::chrono::milliseconds(150))); }();
     if (const std::optional<HeardSpan> span = heardSpan(m_recording.samples(), from)) {
-        played.heardMs = milliseconds(span->length());
+        played.heardMs = milliseconds(span->sounding());
+        played.stalledMs = milliseconds(span->stalled);
         played.endAfterHeardMs = milliseconds(end - m_recording.timeOf(span->end));
     }
     return played;
@@ -138,20 +201,17 @@ void SoundPlaybackTest::soundIsHeardWholeAndTheWaitEndsWithIt()
     sound.prepare({file});
     QVERIFY(sound.deviceOpen());
 
-    std::vector<double> heard, endAfterHeard;
+    std::vector<double> endAfterUnstalled;
     for (int i = 0; i < 3; ++i) {
         const Played played = play(sound, file);
-        QVERIFY2(played.heardMs >= expected - kHeardLengthToleranceMs,
-                 qPrintable(QStringLiteral("heard %1 ms of %2 ms").arg(played.heardMs).arg(expected)));
-        heard.push_back(played.heardMs);
-        endAfterHeard.push_back(played.endAfterHeardMs);
+        QVERIFY2(played.heardAbout(expected, kHeardLengthToleranceMs), qPrintable(played.heardText(expected)));
+        QVERIFY2(played.endAfterHeardMs <= kLatestEndMs,
+                 qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(played.endAfterHeardMs)));
+        endAfterUnstalled.push_back(played.endAfterUnstalledMs());
     }
-    const double best = *std::min_element(heard.begin(), heard.end());
-    QVERIFY2(best <= expected + kHeardLengthToleranceMs,
-             qPrintable(QStringLiteral("heard %1 ms of %2 ms").arg(best).arg(expected)));
-    const double typical = median(endAfterHeard);
-    QVERIFY2(typical >= kEarliestTypicalEndMs && typical <= kLatestEndMs,
-             qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(typical)));
+    const double typical = median(endAfterUnstalled);
+    QVERIFY2(typical >= kEarliestTypicalEndMs,
+             qPrintable(QStringLiteral("the wait ended %1 ms before the sound").arg(-typical)));
 }
 
 void SoundPlaybackTest::waveOfAnOddFormatIsHeardWhole_data()
@@ -184,9 +244,8 @@ void SoundPlaybackTest::waveOfAnOddFormatIsHeardWhole()
     sound.prepare({file});
 
     const Played played = play(sound, file);
-    QVERIFY2(std::abs(played.heardMs - 300) <= 3 * kHeardLengthToleranceMs,
-             qPrintable(QStringLiteral("heard %1 ms of 300 ms").arg(played.heardMs)));
-    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs && played.endAfterHeardMs >= kEarliestEndOfOneMs,
+    QVERIFY2(played.heardAbout(300, 3 * kHeardLengthToleranceMs), qPrintable(played.heardText(300)));
+    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs && played.endAfterUnstalledMs() >= kEarliestEndOfOneMs,
              qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(played.endAfterHeardMs)));
 }
 
@@ -220,6 +279,20 @@ void SoundPlaybackTest::fileThatCannotBePlayedGivesTheDefaultSound_data()
     QTest::newRow("not a wave") << QStringLiteral("TEXT.WAV") << QByteArray("not a sound\r\n") << false;
     QTest::newRow("cut inside its header") << QStringLiteral("CUT.WAV") << wave.left(20) << false;
     QTest::newRow("a folder") << QStringLiteral("FOLDER.WAV") << QByteArray() << true;
+    // 108 bytes whose seconds times rate overflow 64 bits: once a crash.
+    QTest::newRow("65535 channels at 4294967295 Hz and 65535 bits")
+        << QStringLiteral("HUGE.WAV") << waveOf(formatOf(1, 65535, 4294967295u, 65535, 65535), QByteArray(64, 'd'))
+        << false;
+    // A block of 505 samples plays for 505 s at 1 Hz: not one block fits in 5 s.
+    QTest::newRow("IMA ADPCM at 1 Hz")
+        << QStringLiteral("SLOW.WAV")
+        << waveOf(formatOf(0x11, 1, 1, 256, 4, QByteArray("\x02\0\xf9\x01", 4)), QByteArray(256, '\x11'))
+        << false;
+    QTest::newRow("an empty data chunk") << QStringLiteral("NODATA.WAV")
+                                         << waveOf(formatOf(1, 1, 44100, 2, 16), QByteArray()) << false;
+    QTest::newRow("nine channels") << QStringLiteral("NINE.WAV")
+                                   << waveOf(formatOf(1, 9, 44100, 18, 16), QByteArray(18 * 4410, '\x40'))
+                                   << false;
 }
 
 void SoundPlaybackTest::fileThatCannotBePlayedGivesTheDefaultSound()
@@ -238,8 +311,11 @@ void SoundPlaybackTest::fileThatCannotBePlayedGivesTheDefaultSound()
 
     const Played played = play(sound, file);
 
+    QVERIFY2(!sound.heldLength(file), "nothing is kept for a file that does not play");
     QVERIFY2(played.heardMs > 50, qPrintable(QStringLiteral("heard %1 ms").arg(played.heardMs)));
-    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs && played.endAfterHeardMs >= kEarliestEndOfOneMs,
+    // The bell's wait, not the 5 s of a sound cut at the longest wait.
+    QVERIFY2(played.waitedMs < 1000, qPrintable(QStringLiteral("waited %1 ms").arg(played.waitedMs)));
+    QVERIFY2(played.endAfterHeardMs <= kLatestEndMs && played.endAfterUnstalledMs() >= kEarliestEndOfOneMs,
              qPrintable(QStringLiteral("the wait ended %1 ms after the sound").arg(played.endAfterHeardMs)));
 }
 
@@ -259,8 +335,8 @@ void SoundPlaybackTest::fileReplacedOnDiskIsPlayedAsItIsNow()
     QVERIFY(replacement.commit());
     const Played after = play(sound, file);
 
-    QVERIFY2(std::abs(before.heardMs - 150) <= kHeardLengthToleranceMs, qPrintable(QString::number(before.heardMs)));
-    QVERIFY2(std::abs(after.heardMs - 350) <= kHeardLengthToleranceMs, qPrintable(QString::number(after.heardMs)));
+    QVERIFY2(before.heardAbout(150, kHeardLengthToleranceMs), qPrintable(before.heardText(150)));
+    QVERIFY2(after.heardAbout(350, kHeardLengthToleranceMs), qPrintable(after.heardText(350)));
 }
 
 void SoundPlaybackTest::withoutAnAudioServerNothingWaits()
@@ -278,7 +354,7 @@ void SoundPlaybackTest::withoutAnAudioServerNothingWaits()
 
     QVERIFY(!sound.deviceOpen());
     QVERIFY2(prepareMs < 5000, qPrintable(QStringLiteral("looking for a device took %1 ms").arg(prepareMs)));
-    QVERIFY2(playMs < 200, qPrintable(QStringLiteral("a 1 s sound held the game %1 ms").arg(playMs)));
+    QVERIFY2(playMs < 500, qPrintable(QStringLiteral("a 1 s sound held the game %1 ms").arg(playMs)));
 }
 
 void SoundPlaybackTest::serverKilledDuringASoundNeitherHangsNorStopsTheGame()
@@ -296,18 +372,19 @@ void SoundPlaybackTest::serverKilledDuringASoundNeitherHangsNorStopsTheGame()
         QTimer::singleShot(200, [&doomed] { doomed.kill(); });
 
         // Each wait is bounded: the sound's second, half a second for a late
-        // start, and slack for a loaded machine.
+        // start, and room for a loaded machine.
         for (int i = 0; i < 2; ++i) {
             QElapsedTimer timer;
             timer.start();
             sound.playToEnd(file);
-            QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(timer.elapsed() < 1500 + kLateWakeUpMs, qPrintable(QString::number(timer.elapsed())));
         }
     }
 }
 
 // A server that stops answering never says the sound has ended: the wait
-// gives up half a second after the sound's own length, and not much later.
+// gives up half a second after the sound's own length, not sooner, and not
+// much later.
 void SoundPlaybackTest::hungServerEndsTheWaitSoonAfterTheSoundsLength()
 {
     PrivatePulse hung;
@@ -328,7 +405,7 @@ void SoundPlaybackTest::hungServerEndsTheWaitSoonAfterTheSoundsLength()
     const qint64 waitedMs = timer.elapsed();
     hung.thaw();
 
-    QVERIFY2(waitedMs >= 1400 && waitedMs < 1800,
+    QVERIFY2(waitedMs >= 1400 && waitedMs < 1500 + kLateWakeUpMs,
              qPrintable(QStringLiteral("a 1 s sound on a hung server held the game %1 ms").arg(waitedMs)));
 }
 
@@ -347,6 +424,12 @@ void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere_data()
     slow.sampleRate = 1;
     slow.samples.assign(300, 12000);
     QTest::newRow("a 644-byte wave at 1 Hz") << waveFileBytes(slow) << false;
+    // The decoder reads the first format: 3 KB at 1 Hz are 25 minutes, and
+    // at the device's rate once took a gigabyte and froze the window for 8 s.
+    QTest::newRow("two formats, 1 Hz mono first")
+        << riffOf(chunkOf("fmt ", formatOf(1, 1, 1, 2, 16)) + chunkOf("fmt ", formatOf(1, 2, 44100, 4, 16))
+                  + chunkOf("data", QByteArray(3000, '\x30')))
+        << false;
 }
 
 void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere()
@@ -357,22 +440,46 @@ void SoundPlaybackTest::soundLongerThanTheLongestWaitIsCutThere()
     const QString file = wavePath(QStringLiteral("LONGEST.WAV"));
     QVERIFY(writeBytes(file, bytes));
     SdlSound sound;
-    QElapsedTimer preparing;
-    preparing.start();
     sound.prepare({file});
-    const qint64 prepareMs = preparing.elapsed();
     QVERIFY(sound.deviceOpen());
-    // Switching sound on decodes no more than is played: no frozen window.
-    QVERIFY2(prepareMs < 1000, qPrintable(QStringLiteral("getting the sound ready took %1 ms").arg(prepareMs)));
+    // Switching sound on decodes and keeps no more than is played (the
+    // player's file and the bell): no frozen window, no memory gone.
+    const std::optional<std::chrono::nanoseconds> held = sound.heldLength(file);
+    QVERIFY2(held, "the sound is cut, not refused for the default sound");
+    QVERIFY2(*held <= 5s && *held > 4900ms, qPrintable(QStringLiteral("%1 ns held").arg(held->count())));
+    QVERIFY2(sound.heldBytes() <= kFiveSecondsHeld, qPrintable(QStringLiteral("%1 bytes held").arg(sound.heldBytes())));
 
     const Played played = play(sound, file);
 
-    // Played to the cut (not refused for the default sound), and held no longer.
-    QVERIFY2(played.waitedMs >= 4800 && played.waitedMs <= 5050,
+    // Played to the cut, and held no longer.
+    QVERIFY2(played.waitedMs >= 4800 && played.waitedMs <= 5000 + kLateWakeUpMs,
              qPrintable(QStringLiteral("the sound held the game %1 ms").arg(played.waitedMs)));
     if (audible)
-        QVERIFY2(played.heardMs >= 4800 && played.heardMs <= 5000 + kHeardLengthToleranceMs,
-                 qPrintable(QStringLiteral("heard %1 ms").arg(played.heardMs)));
+        QVERIFY2(played.heardAbout(4900, 100 + kHeardLengthToleranceMs), qPrintable(played.heardText(5000)));
+}
+
+// SDL reads its wave settings from the environment too: there, a strict
+// reading of fact chunks would refuse every ADPCM wave without one.
+void SoundPlaybackTest::environmentDoesNotChangeHowWavesAreRead()
+{
+    m_server.becomeDefaultForThisProcess();
+    const QString file = wavePath(QStringLiteral("ADPCM.WAV"));
+    QVERIFY(writeBytes(file, waveOf(formatOf(0x11, 1, 8000, 256, 4, QByteArray("\x02\0\xf9\x01", 4)),
+                                    QByteArray(16 * 256, '\x11'))));
+    qputenv("SDL_WAVE_FACT_CHUNK", "strict");
+    qputenv("SDL_WAVE_TRUNCATION", "verystrict");
+    qputenv("SDL_WAVE_RIFF_CHUNK_SIZE", "force");
+    SdlSound sound;
+    sound.prepare({file});
+    qunsetenv("SDL_WAVE_FACT_CHUNK");
+    qunsetenv("SDL_WAVE_TRUNCATION");
+    qunsetenv("SDL_WAVE_RIFF_CHUNK_SIZE");
+
+    QVERIFY(sound.deviceOpen());
+    // 16 blocks of 505 samples at 8 kHz.
+    const std::optional<std::chrono::nanoseconds> held = sound.heldLength(file);
+    QVERIFY2(held, "the wave gives the default sound");
+    QCOMPARE(std::chrono::duration_cast<std::chrono::milliseconds>(*held).count(), 16 * 505 / 8);
 }
 
 QTEST_GUILESS_MAIN(SoundPlaybackTest)

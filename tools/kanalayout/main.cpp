@@ -5,6 +5,7 @@
 // the game's own key table, so the picture shows what the game judges, not
 // what a keyboard vendor prints.
 
+#include "coach/capoutline.h"
 #include "coach/keyboardlayout.h"
 #include "game/keymapping.h"
 
@@ -22,7 +23,6 @@ constexpr int kUnit = 64;      // px per key pitch
 constexpr int kGap = 4;        // px between keys
 constexpr int kMargin = 16;    // px around the keyboard
 constexpr int kCaption = 36;   // px below it for the key to the colours
-constexpr double kRows = 4;    // the typing rows: the row of Ctrl and the space bar has no kana
 
 const QColor kBoard(0x20, 0x20, 0x20);
 const QColor kCap(0x3c, 0x3c, 0x3c);
@@ -51,18 +51,21 @@ QFont font(const char *family, int pixels)
     return f;
 }
 
-QRectF onPicture(const QRectF &pitches)
+// The rows that carry kana: Esc above them and the row of Ctrl and the space
+// bar below them have none.
+QRectF kanaRows(const KeyboardLayout &layout)
 {
-    return QRectF(kMargin + pitches.x() * kUnit, kMargin + pitches.y() * kUnit, pitches.width() * kUnit,
-                  pitches.height() * kUnit);
+    QRectF rows;
+    for (const KeyCap &key : layout.keys)
+        if (key.kana)
+            rows = rows.united(key.rect);
+    return QRectF(0, rows.top(), layout.size.width(), rows.height());
 }
 
-void drawKey(QPainter &p, const KeyCap &key)
+void drawKey(QPainter &p, const KeyCap &key, QPointF origin)
 {
-    const QRectF cap = onPicture(key.rect).adjusted(kGap / 2.0, kGap / 2.0, -kGap / 2.0, -kGap / 2.0);
-    QPainterPath shape;
-    shape.addRoundedRect(cap, 6, 6);
-    p.fillPath(shape, kCap);
+    p.fillPath(capOutline(key, kUnit, origin, kGap / 2.0, 6), kCap);
+    const QRectF cap = capFace(key, kUnit, origin, kGap / 2.0);
 
     // A Latin face for the legends: the Japanese one draws the backslash as a yen sign.
     p.setPen(kLegend);
@@ -86,38 +89,23 @@ void drawKey(QPainter &p, const KeyCap &key)
     }
 }
 
-// The L-shaped Enter is two caps with one code: fill the gap between them.
-void joinEnter(QPainter &p, const KeyboardLayout &layout)
-{
-    QRectF upper, lower;
-    for (const KeyCap &key : layout.keys) {
-        if (key.evdev != 28 || key.rect.top() >= kRows)
-            continue;
-        (upper.isNull() || key.rect.top() < upper.top() ? upper : lower) = key.rect;
-    }
-    if (upper.isNull() || lower.isNull())
-        return;
-    if (upper.top() > lower.top())
-        std::swap(upper, lower);
-    const QRectF bridge = onPicture(QRectF(lower.left(), upper.bottom(), lower.width(), 0));
-    p.fillRect(bridge.adjusted(kGap / 2.0, -kGap, -kGap / 2.0, kGap), kCap);
-}
-
 QImage drawLayout()
 {
     const KeyboardLayout &layout = mainBlock(Board::Jis);
-    const int width = int(layout.size.width() * kUnit) + 2 * kMargin;
-    const int height = int(kRows * kUnit) + 2 * kMargin + kCaption;
+    const QRectF rows = kanaRows(layout);
+    const int width = int(rows.width() * kUnit) + 2 * kMargin;
+    const int height = int(rows.height() * kUnit) + 2 * kMargin + kCaption;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(kBoard);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
+    // The keyboard's top left, so that the first kana row comes out at the margin.
+    const QPointF origin(kMargin, kMargin - rows.top() * kUnit);
     for (const KeyCap &key : layout.keys)
-        if (key.rect.top() < kRows)
-            drawKey(p, key);
-    joinEnter(p, layout);
+        if (rows.contains(key.rect))
+            drawKey(p, key, origin);
 
     const QRectF caption(kMargin, height - kMargin - kCaption, width - 2 * kMargin, kCaption);
     p.setFont(font("Liberation Sans", 16));

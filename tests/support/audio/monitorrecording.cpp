@@ -22,7 +22,17 @@ std::optional<HeardSpan> heardSpan(const std::vector<short> &samples, std::size_
     std::size_t end = samples.size();
     while (!loud(samples[end - 1]))
         --end;
-    return HeardSpan{begin, end};
+    std::size_t stalled = 0, quiet = 0;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (!loud(samples[at])) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= STALL_SAMPLES)
+            stalled += quiet;
+        quiet = 0;
+    }
+    return HeardSpan{begin, end, stalled};
 }
 
 MonitorRecording::~MonitorRecording()

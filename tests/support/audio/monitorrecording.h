@@ -13,11 +13,20 @@
 // Samples louder than this (of 32767) count as heard.
 constexpr int HEARD_THRESHOLD = 100;
 
-// The first and one past the last sample that is heard.
+// Silence inside a sound that lasts this long (2 ms) is a stall of the audio
+// server or of its client, not part of the sound: no tone the game plays stays
+// below the threshold that long before its end.
+constexpr std::size_t STALL_SAMPLES = 88;
+
+// The first and one past the last sample that is heard, and how much of that
+// was the silence of stalls. A loaded machine stretches a sound with stalls;
+// what sounds is still the whole sound.
 struct HeardSpan
 {
     std::size_t begin = 0, end = 0;
+    std::size_t stalled = 0;
     std::size_t length() const { return end - begin; }
+    std::size_t sounding() const { return length() - stalled; }
 };
 std::optional<HeardSpan> heardSpan(const std::vector<short> &samples, std::size_t from = 0);
 
