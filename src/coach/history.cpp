@@ -22,7 +22,7 @@ int connectionCount = 0;
 // it has taken. Something new to keep (a table of its own that refers to
 // games(id), or a column) is one more step at the end; a step never changes
 // what an earlier one made, so an older coach still reads what it knows.
-const std::array<QStringList, 2> kSteps = {{
+const std::array<QStringList, 3> kSteps = {{
     // The first coach's tables (it left user_version at 0).
     {QStringLiteral("CREATE TABLE IF NOT EXISTS games ("
                     " id INTEGER PRIMARY KEY, played_at TEXT NOT NULL,"
@@ -40,6 +40,12 @@ const std::array<QStringList, 2> kSteps = {{
      QStringLiteral("ALTER TABLE games ADD COLUMN boot_id TEXT"),
      QStringLiteral("ALTER TABLE games ADD COLUMN started_us INTEGER"),
      QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS games_identity ON games (boot_id, started_us)")},
+    // The kana lessons: every attempt, and how many kana are taken in.
+    {QStringLiteral("CREATE TABLE IF NOT EXISTS practice_attempts ("
+                    " id INTEGER PRIMARY KEY, at TEXT NOT NULL, kana INTEGER NOT NULL,"
+                    " hit INTEGER NOT NULL, ms INTEGER NOT NULL)"),
+     QStringLiteral("CREATE TABLE IF NOT EXISTS practice_progress ("
+                    " id INTEGER PRIMARY KEY CHECK (id = 1), learned INTEGER NOT NULL)")},
 }};
 constexpr int kVersion = int(kSteps.size());
 
@@ -49,6 +55,17 @@ enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, NotADatabase
 int primaryCode(const QSqlError &error)
 {
     return error.nativeErrorCode().toInt() & 0xFF;
+}
+
+// A kana's window of attempts keeps its last LESSON_WINDOW: older ones are dropped.
+void keepLatest(QList<PracticeAttempt> &attempts)
+{
+    QHash<quint8, int> seen;
+    QList<PracticeAttempt> latest;
+    for (auto it = attempts.crbegin(); it != attempts.crend(); ++it)
+        if (++seen[it->kana] <= LESSON_WINDOW)
+            latest.prepend(*it);
+    attempts = latest;
 }
 
 bool sameGame(const GameSummary &a, const GameSummary &b)
@@ -64,6 +81,11 @@ History::History(const QString &path, QObject *parent)
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &History::retry);
+    m_practiceWrite.setSingleShot(true);
+    connect(&m_practiceWrite, &QTimer::timeout, this, [this] {
+        if (!m_retry.isActive())
+            retry();
+    });
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         m_problem = QStringLiteral("記録のフォルダを作れません: %1").arg(folder);
@@ -80,7 +102,8 @@ History::History(const QString &path, QObject *parent)
 
 History::~History()
 {
-    if (!m_unwritten.isEmpty() && !m_hopeless && open())
+    const bool held = !m_unwritten.isEmpty() || !m_unwrittenAttempts.isEmpty() || m_unwrittenLearned;
+    if (held && !m_hopeless && open() && (m_version == kVersion || upgrade()))
         writeHeld();
     if (!m_unwritten.isEmpty())
         qWarning("kestrava-coach: %d games could not be written to %s: %s", int(m_unwritten.size()),
@@ -233,7 +256,7 @@ bool History::insert(const KeptGame &kept, QSqlError &error)
 
 bool History::writeHeld()
 {
-    if (m_unwritten.isEmpty())
+    if (m_unwritten.isEmpty() && m_unwrittenAttempts.isEmpty() && !m_unwrittenLearned)
         return true;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // Every held game in one transaction: all or none, and one wait for
@@ -247,10 +270,14 @@ bool History::writeHeld()
     for (const KeptGame &kept : std::as_const(m_unwritten))
         if (!insert(kept, error))
             break;
+    if (error.type() == QSqlError::NoError)
+        insertPractice(error);
     if (error.type() == QSqlError::NoError) {
         QSqlQuery commit(db);
         if (commit.exec(QStringLiteral("COMMIT"))) {
             m_unwritten.clear();
+            m_unwrittenAttempts.clear();
+            m_unwrittenLearned = 0;
             return true;
         }
         error = commit.lastError();
@@ -258,6 +285,63 @@ bool History::writeHeld()
     fail(QStringLiteral("記録を書けません"), error);
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return false;
+}
+
+bool History::insertPractice(QSqlError &error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    for (const PracticeAttempt &attempt : std::as_const(m_unwrittenAttempts)) {
+        QSqlQuery row(db);
+        row.prepare(QStringLiteral("INSERT INTO practice_attempts (at, kana, hit, ms) VALUES (?, ?, ?, ?)"));
+        row.addBindValue(attempt.at.toUTC().toString(Qt::ISODateWithMs));
+        row.addBindValue(int(attempt.kana));
+        row.addBindValue(attempt.attempt.hit ? 1 : 0);
+        row.addBindValue(attempt.attempt.ms);
+        if (!row.exec()) {
+            error = row.lastError();
+            return false;
+        }
+    }
+    if (!m_unwrittenLearned)
+        return true;
+    QSqlQuery progress(db);
+    progress.prepare(QStringLiteral("INSERT INTO practice_progress (id, learned) VALUES (1, ?)"
+                                    " ON CONFLICT (id) DO UPDATE SET learned = max(learned, excluded.learned)"));
+    progress.addBindValue(m_unwrittenLearned);
+    if (!progress.exec()) {
+        error = progress.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool History::readPractice()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    StoredPractice practice;
+    QSqlQuery progress(db);
+    if (!progress.exec(QStringLiteral("SELECT learned FROM practice_progress WHERE id = 1")))
+        return false;
+    if (progress.next())
+        practice.learnedCount = std::max(practice.learnedCount, progress.value(0).toInt());
+    QSqlQuery attempts(db);
+    attempts.setForwardOnly(true);
+    // Each kana's last attempts, oldest first.
+    if (!attempts.exec(QStringLiteral("SELECT kana, hit, ms, at FROM"
+                                      " (SELECT id, kana, hit, ms, at, ROW_NUMBER() OVER"
+                                      "  (PARTITION BY kana ORDER BY id DESC) AS newest"
+                                      "  FROM practice_attempts)"
+                                      " WHERE newest <= %1 ORDER BY id")
+                           .arg(LESSON_WINDOW)))
+        return false;
+    while (attempts.next())
+        practice.attempts << PracticeAttempt{quint8(attempts.value(0).toInt()),
+                                             {attempts.value(1).toInt() != 0, attempts.value(2).toInt()},
+                                             QDateTime::fromString(attempts.value(3).toString(), Qt::ISODateWithMs)};
+    if (attempts.lastError().type() != QSqlError::NoError)
+        return false;
+    m_practice = practice;
+    return true;
 }
 
 bool History::read()
@@ -312,6 +396,10 @@ bool History::read()
     if (!ok)
         fail(QStringLiteral("記録を読めません"),
              games.lastError().type() != QSqlError::NoError ? games.lastError() : misses.lastError());
+    if (ok && m_version >= 3 && !readPractice()) {
+        ok = false;
+        fail(QStringLiteral("記録を読めません"), db.lastError());
+    }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));
     if (ok)
         m_stored = stored;
@@ -356,6 +444,29 @@ bool History::add(const GameSummary &game, const QDateTime &playedAt)
         retry();
     // Held games are written together: this one with all the others.
     return m_unwritten.isEmpty();
+}
+
+StoredPractice History::loadPractice()
+{
+    StoredPractice practice = m_practice;
+    practice.learnedCount = std::max(practice.learnedCount, m_unwrittenLearned);
+    practice.attempts << m_unwrittenAttempts;
+    keepLatest(practice.attempts);
+    return practice;
+}
+
+void History::keepAttempt(const PracticeAttempt &attempt)
+{
+    m_unwrittenAttempts << attempt;
+    if (!m_practiceWrite.isActive())
+        m_practiceWrite.start(PRACTICE_WRITE_MS);
+}
+
+void History::keepLearnedCount(int count)
+{
+    m_unwrittenLearned = std::max(m_unwrittenLearned, count);
+    if (!m_hopeless && !m_retry.isActive())
+        retry();
 }
 
 QList<KeptGame> History::games(int course, int level) const

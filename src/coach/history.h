@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coach/gamerecord.h"
+#include "coach/practicestore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -29,7 +30,7 @@ struct KeptGame
 // waits at most BUSY_TIMEOUT_MS for a lock), keeps in memory the games it
 // could not write, shows what it last read, and tries again from a timer
 // until every game is written and the stored ones are read.
-class History : public QObject
+class History : public QObject, public PracticeStore
 {
     Q_OBJECT
 
@@ -56,6 +57,17 @@ public:
     // Misses per falling character over the games of one course and level.
     QHash<quint8, int> missesByCharacter(int course, int level) const;
 
+    // The kana lessons: how many kana are taken in and each kana's last
+    // attempts, as stored and held. Attempts come with every key, so they
+    // are written together a moment later (PRACTICE_WRITE_MS), or when the
+    // coach closes; a kana taken in is written at once. The count stored
+    // never goes down: a coach that started while the database could not be
+    // read does not undo the lessons of an earlier one.
+    StoredPractice loadPractice() override;
+    void keepAttempt(const PracticeAttempt &attempt) override;
+    void keepLearnedCount(int count) override;
+    static constexpr int PRACTICE_WRITE_MS = 2000;
+
     // Tries the database now: brings its tables up to date, writes what is
     // held and reads what is stored. The timer calls it while anything fails.
     void retry();
@@ -78,6 +90,8 @@ private:
     bool open();
     bool upgrade();
     bool insert(const KeptGame &game, QSqlError &error);
+    bool insertPractice(QSqlError &error);
+    bool readPractice();
     bool writeHeld();
     bool read();
     void fail(const QString &what, const QSqlError &error);
@@ -92,6 +106,10 @@ private:
     int m_version = 0;
     QList<KeptGame> m_stored;
     QList<KeptGame> m_unwritten;
+    StoredPractice m_practice;  // as last read, with what is held added
+    QList<PracticeAttempt> m_unwrittenAttempts;
+    int m_unwrittenLearned = 0;  // 0: nothing held
+    QTimer m_practiceWrite;
     QTimer m_retry;
     int m_retryMs = RETRY_FIRST_MS;
 };

@@ -51,6 +51,8 @@ private slots:
     void gameWithoutAnEndTextDoesNotHoldUpTheOthers();
     void damagedDatabaseIsToldAndLeftAlone();
     void folderThatCannotBeMadeIsTold();
+    void lessonsGoOnWhereTheyStopped();
+    void lessonsHeldThroughALockAreWrittenLater();
 };
 
 void HistoryTest::threeGamesAreKeptAndReadBack()
@@ -246,6 +248,67 @@ void HistoryTest::folderThatCannotBeMadeIsTold()
     QVERIFY(history.problem().contains(dir.filePath(QStringLiteral("kestrava"))));
     QVERIFY(!history.add(gameOf(COURSE_A, 1, 1, 0, 1000), kMorning));
     QCOMPARE(history.games(COURSE_A, 1).size(), 1);
+}
+
+void HistoryTest::lessonsGoOnWhereTheyStopped()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coach.sqlite"));
+    {
+        History history(path);
+        for (int i = 0; i < 25; ++i)
+            history.keepAttempt({0xC1, {i % 5 != 0, 300 + i}, kMorning.addSecs(i)});
+        history.keepAttempt({0xC4, {false, 900}, kMorning.addSecs(30)});
+        history.keepLearnedCount(13);
+        // The attempts go with the count, at once; the last one waits for
+        // the coach to close.
+        history.keepAttempt({0xC4, {true, 450}, kMorning.addSecs(31)});
+    }
+    {
+        History history(path);
+        const StoredPractice practice = history.loadPractice();
+        QCOMPARE(practice.learnedCount, 13);
+        QList<int> chiTimes;
+        QList<bool> toHits;
+        for (const PracticeAttempt &attempt : practice.attempts) {
+            if (attempt.kana == 0xC1)
+                chiTimes << attempt.attempt.ms;
+            if (attempt.kana == 0xC4)
+                toHits << attempt.attempt.hit;
+        }
+        // Each kana's last twenty, oldest first.
+        QCOMPARE(chiTimes.size(), LESSON_WINDOW);
+        QCOMPARE(chiTimes.first(), 305);
+        QCOMPARE(chiTimes.last(), 324);
+        QCOMPARE(toHits, (QList<bool>{false, true}));
+        // A coach that counts fewer (it started while the database could
+        // not be read) does not take the lessons back.
+        history.keepLearnedCount(12);
+    }
+    QCOMPARE(History(path).loadPractice().learnedCount, 13);
+    QCOMPARE(rowsIn(path, QStringLiteral("practice_attempts")), 27);
+}
+
+void HistoryTest::lessonsHeldThroughALockAreWrittenLater()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coach.sqlite"));
+    History history(path);
+    QCOMPARE(history.problem(), QString());
+    {
+        HeldDatabase other(path, QStringLiteral("BEGIN IMMEDIATE"));
+        QVERIFY(other.held());
+        history.keepAttempt({0xCA, {true, 400}, kMorning});
+        history.keepLearnedCount(12);
+        QVERIFY(!history.problem().isEmpty());
+        // Held, and still what the lesson goes on with.
+        QCOMPARE(history.loadPractice().learnedCount, 12);
+        QCOMPARE(history.loadPractice().attempts.size(), 1);
+    }
+    history.retry();
+    QCOMPARE(history.problem(), QString());
+    QCOMPARE(rowsIn(path, QStringLiteral("practice_attempts")), 1);
+    QCOMPARE(History(path).loadPractice().learnedCount, 12);
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)
