@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kUnit = 64;      // px per key pitch
 constexpr int kGap = 4;        // px between keys
-constexpr int kMargin = 16;    // px around the keyboard
+constexpr int kMargin = KANA_LAYOUT_MARGIN;
 
 const char *const kKanaFace = "IPAGothic";
 const QColor kBoard(0x20, 0x20, 0x20);
