@@ -6,7 +6,9 @@
 #include "coach/gamelistener.h"
 #include "coach/helpmenu.h"
 #include "coach/history.h"
+#include "coach/kanalesson.h"
 #include "coach/keyboardview.h"
+#include "coach/practicepage.h"
 #include "coach/placement.h"
 #include "coach/progresschart.h"
 #include "course/levels.h"
@@ -18,8 +20,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QHeaderView>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -28,6 +33,8 @@ namespace {
 
 // The most missed characters shown after a game.
 constexpr int MOST_MISSED_SHOWN = 5;
+// The history page's choice of the kana lessons, beside course × 10 + level.
+constexpr int kPracticeChoice = 0;
 
 }  // namespace
 
@@ -44,7 +51,11 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     // room the guide leaves it, so it never holds the window larger.
     QWidget *historyPage = createHistoryPage();
     historyPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_practice = new PracticePage(m_history.get(), board);
+    m_practice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    connect(m_practice, &PracticePage::practised, this, &CoachWindow::showPracticeHistory);
     m_tabs->addTab(historyPage, QStringLiteral("記録(&2)"));
+    m_tabs->addTab(m_practice, QStringLiteral("練習(&3)"));
     m_tabs->setCornerWidget(createCorner());
     setCentralWidget(m_tabs);
     addHelpMenu(*this);
@@ -66,7 +77,11 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
     connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
     if (m_history)
-        connect(m_history.get(), &History::changed, this, &CoachWindow::showHistory);
+        connect(m_history.get(), &History::changed, this, [this] {
+            // A lesson that could not be read at the start is taken up now.
+            m_practice->reload();
+            showHistory();
+        });
 
     setBoard(board);
     m_guide->showBoard(m_board, m_course);
@@ -138,6 +153,7 @@ QWidget *CoachWindow::createHistoryPage()
     for (const CourseInfo &course : kCourses)
         for (const LevelInfo &level : kLevels)
             m_historyChoice->addItem(courseAndLevel(course.id, level.id), course.id * 10 + level.id);
+    m_historyChoice->addItem(QStringLiteral("練習 (カタカナ)"), kPracticeChoice);
     connect(m_historyChoice, qOverload<int>(&QComboBox::activated), this, [this] { showHistory(); });
     layout->addWidget(m_historyChoice);
     m_historyNote = new QLabel;
@@ -168,13 +184,26 @@ QWidget *CoachWindow::createHistoryPage()
     parts->setStretchFactor(1, 4);
     parts->setStretchFactor(2, 4);
     parts->setChildrenCollapsible(false);
-    layout->addWidget(parts, 1);
+    m_practiceTable = new QTableWidget(0, 5);
+    m_practiceTable->setObjectName(QStringLiteral("practiceTable"));
+    m_practiceTable->setHorizontalHeaderLabels({QStringLiteral("文字"), QStringLiteral("習得"),
+                                                QStringLiteral("最近の回数"), QStringLiteral("正確さ"),
+                                                QStringLiteral("速さ")});
+    m_practiceTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_practiceTable->setSelectionMode(QAbstractItemView::NoSelection);
+    m_practiceTable->verticalHeader()->setVisible(false);
+    m_practiceTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_historyParts = new QStackedWidget;
+    m_historyParts->addWidget(parts);
+    m_historyParts->addWidget(m_practiceTable);
+    layout->addWidget(m_historyParts, 1);
     return page;
 }
 
 void CoachWindow::setBoard(Board board)
 {
     m_board = board;
+    m_practice->setBoard(board);
     m_boardChoice->setCurrentIndex(m_boardChoice->findData(int(board)));
     const LitKey lit = m_guide->lit();
     m_guide->showBoard(m_board, m_course);
@@ -285,6 +314,11 @@ QString CoachWindow::summaryText() const
 void CoachWindow::showHistory()
 {
     const int choice = m_historyChoice->currentData().toInt();
+    if (choice == kPracticeChoice) {
+        showPracticeHistory();
+        return;
+    }
+    m_historyParts->setCurrentIndex(0);
     const int course = choice / 10;
     const int level = choice % 10;
     m_heatMap->showBoard(m_board, qint16(course));
@@ -301,6 +335,44 @@ void CoachWindow::showHistory()
     m_gameList->selectGame(m_chart->selected());
     m_heatMap->setHeat(m_history ? m_history->missesByCharacter(course, level) : QHash<quint8, int>());
     qCDebug(lcCoach, "history course %d level %d games %d", course, level, int(games.size()));
+}
+
+void CoachWindow::showPractice()
+{
+    m_tabs->setCurrentWidget(m_practice);
+}
+
+void CoachWindow::showPracticeHistory()
+{
+    if (m_historyChoice->currentData().toInt() != kPracticeChoice)
+        return;
+    m_historyParts->setCurrentIndex(1);
+    const QString problem = m_history ? m_history->problem() : QString();
+    m_historyNote->setText(problem);
+    m_historyNote->setVisible(!problem.isEmpty());
+    // Every kana in the order the lessons take them in: those taken in with
+    // their figures, the rest greyed until their turn.
+    const KanaLesson &lesson = m_practice->lesson();
+    const QList<quint8> &order = lessonOrder();
+    m_practiceTable->setRowCount(int(order.size()));
+    for (int row = 0; row < order.size(); ++row) {
+        const quint8 kana = order[row];
+        const bool learned = row < lesson.learnedCount();
+        const KanaFigures typed = lesson.figures(kana);
+        const QStringList cells = {
+            characterText(kana), learned ? QStringLiteral("○") : QString(),
+            typed.attempts ? QString::number(typed.attempts) : QString(),
+            typed.attempts ? QStringLiteral("%1 %").arg(typed.accuracy, 0, 'f', 0) : QString(),
+            typed.hits ? QStringLiteral("%1 字/分").arg(typed.charactersPerMinute, 0, 'f', 0) : QString()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == 0 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter);
+            if (!learned)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            m_practiceTable->setItem(row, column, item);
+        }
+    }
+    qCDebug(lcCoach, "history practice learned %d", lesson.learnedCount());
 }
 
 void CoachWindow::placeBesideGame()

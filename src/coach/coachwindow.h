@@ -13,14 +13,18 @@ class GameList;
 class GameListener;
 class History;
 class KeyboardView;
+class PracticePage;
+class QStackedWidget;
+class QTableWidget;
 class ProgressChart;
 class QComboBox;
 class QLabel;
 class QTabWidget;
 
 // The coach beside the game: the keyboard guide with the summary of the last
-// game, and the history of one course and level (the chart, the list of
-// games and the heat map of misses). It follows the game through `listener`
+// game, the kana lessons (練習), and the history of one course and level
+// (the chart, the list of games and the heat map of misses) or of the
+// lessons (each kana's accuracy and speed). It follows the game through `listener`
 // and keeps every game it saw in `history`, which holds in memory what the
 // database does not take and tells the page when what it has changes.
 class CoachWindow : public QMainWindow
@@ -46,6 +50,10 @@ public:
     ProgressChart *chart() const { return m_chart; }
     KeyboardView *heatMap() const { return m_heatMap; }
     GameList *gameList() const { return m_gameList; }
+    PracticePage *practice() const { return m_practice; }
+    QTableWidget *practiceTable() const { return m_practiceTable; }
+    // Opens on the kana lessons (kestrava-coach --practice).
+    void showPractice();
     QTabWidget *tabs() const { return m_tabs; }
     QString summaryText() const;
 
@@ -62,6 +70,7 @@ private:
     void showSummary(const GameSummary &game);
     void setBoard(Board board);
     void showHistory();
+    void showPracticeHistory();
     QWidget *createGuidePage();
     QWidget *createCorner();
     QWidget *createHistoryPage();
@@ -89,6 +98,9 @@ private:
     ProgressChart *m_chart = nullptr;
     GameList *m_gameList = nullptr;
     KeyboardView *m_heatMap = nullptr;
+    PracticePage *m_practice = nullptr;
+    QStackedWidget *m_historyParts = nullptr;
+    QTableWidget *m_practiceTable = nullptr;
     QLabel *m_historyNote = nullptr;
     int m_historyShown = 0;
 };

@@ -33,6 +33,8 @@ struct CoachOptions
                                 QStringLiteral("jis|us")};
     QCommandLineOption noGame{QStringLiteral("no-game"),
                               QStringLiteral("Do not start the game when it is not running.")};
+    QCommandLineOption practice{QStringLiteral("practice"),
+                                QStringLiteral("Open on the kana lessons (練習), without starting the game.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -42,6 +44,7 @@ struct CoachOptions
         parser.addVersionOption();
         parser.addOption(keyboard);
         parser.addOption(noGame);
+        parser.addOption(practice);
     }
 };
 
@@ -127,11 +130,14 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &CoachInstance::activated, &window, [&window] { bringToFront(window); });
     if (!listener.connected())
         window.statusBar()->showMessage(QStringLiteral("セッションバスがないので、ゲームの様子がわかりません。"));
+    const bool practice = parser.isSet(options.practice);
+    if (practice)
+        window.showPractice();
     window.show();
 
     if (listener.gameRunning()) {
         QTimer::singleShot(0, &window, &CoachWindow::placeBesideGame);
-    } else if (listener.connected() && !parser.isSet(options.noGame)) {
+    } else if (listener.connected() && !parser.isSet(options.noGame) && !practice) {
         qCDebug(lcCoach, "starting the game");
         if (!startGame())
             window.statusBar()->showMessage(QStringLiteral("ゲーム (kestrava-launcher) を起動できませんでした。"));

@@ -94,13 +94,32 @@ PracticePage::PracticePage(PracticeStore *store, Board board, QWidget *parent)
         setFocus();
     });
 
-    if (m_store) {
-        const StoredPractice stored = m_store->loadPractice();
-        m_lesson.setLearnedCount(stored.learnedCount);
-        for (const PracticeAttempt &attempt : stored.attempts)
-            m_lesson.restore(attempt.kana, attempt.attempt);
-    }
+    load();
     m_guide->showBoard(m_board, COURSE_K);
+}
+
+void PracticePage::load()
+{
+    if (!m_store)
+        return;
+    const StoredPractice stored = m_store->loadPractice();
+    KanaLesson lesson(m_lesson.targetCpm());
+    lesson.setLearnedCount(stored.learnedCount);
+    for (const PracticeAttempt &attempt : stored.attempts)
+        lesson.restore(attempt.kana, attempt.attempt);
+    m_lesson = lesson;
+    qCDebug(lcCoach, "practice taken in %d attempts %d", m_lesson.learnedCount(),
+            int(stored.attempts.size()));
+}
+
+void PracticePage::reload()
+{
+    if (m_typed)
+        return;
+    const int learned = m_lesson.learnedCount();
+    load();
+    if (m_lesson.learnedCount() != learned)
+        showFigures();
 }
 
 void PracticePage::setBoard(Board board)
@@ -130,6 +149,7 @@ void PracticePage::ask()
     m_sinceLastKey.start();
     showFigures();
     qCDebug(lcCoach, "practice character %02X", unsigned(m_asked));
+    qCDebug(lcCoach, "practice lit key %d shift %d", key.evdev, int(key.shift));
 }
 
 bool PracticePage::event(QEvent *event)
@@ -175,6 +195,7 @@ void PracticePage::judge(qint16 code)
     if (judged.verdict == KeyVerdict::Ignored)
         return;
     const bool hit = judged.verdict == KeyVerdict::Hit;
+    m_typed = true;
     const PracticeAttempt attempt{m_asked, {hit, int(m_sinceLastKey.restart())},
                                   QDateTime::currentDateTimeUtc()};
     qCDebug(lcCoach, "practice key %d judged %s", int(code), hit ? "hit" : "miss");
@@ -192,6 +213,7 @@ void PracticePage::judge(qint16 code)
     } else {
         const LitKey pressed = keyOfTypedCode(m_board, COURSE_K, code);
         m_guide->flashMiss(pressed);
+        qCDebug(lcCoach, "practice flash key %d", pressed.evdev);
         showFigures();
     }
     emit practised();

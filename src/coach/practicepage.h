@@ -33,6 +33,10 @@ public:
     quint8 asked() const { return m_asked; }
     KeyboardView *guide() const { return m_guide; }
 
+    // Takes up the lessons the store has, as long as nothing was typed here
+    // yet: a store that could not be read at the start may answer later.
+    void reload();
+
 signals:
     void kanaLearned(quint8 kana);
     // Something the history shows changed: an attempt or a kana taken in.
@@ -47,6 +51,7 @@ private:
     void ask();
     void judge(qint16 code);
     void showFigures();
+    void load();
 
     PracticeStore *m_store;
     Board m_board;
@@ -54,6 +59,7 @@ private:
     QRandomGenerator m_random;
     quint8 m_asked = 0;
     QElapsedTimer m_sinceLastKey;
+    bool m_typed = false;
 
     QLabel *m_character = nullptr;
     QLabel *m_finger = nullptr;

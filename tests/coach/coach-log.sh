@@ -21,3 +21,16 @@ wait_coach() {
   done
   e2e_fail "the coach did not log $2 lines '$1' (has $(coach_count "$1")); log: $(tail -n 5 "$COACH_LOG")"
 }
+
+# private_home: a scratch home, data, config and runtime folder of the test's
+# own in $work, the coach's log there; all of it, the coach and the display
+# go when the script ends.
+private_home() {
+  work="$(mktemp -d)"
+  COACH_PID=""
+  trap '[ -n "$COACH_PID" ] && kill "$COACH_PID" 2>/dev/null; stop_display; rm -rf "$work"' EXIT
+  export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  COACH_LOG="$work/coach.log"
+}

@@ -11,13 +11,7 @@ source "$here/../e2e/xvfb-session.sh"
 source "$here/coach-log.sh"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "no session bus: run inside dbus-run-session"
 
-work="$(mktemp -d)"
-COACH_PID=""
-trap '[ -n "$COACH_PID" ] && kill "$COACH_PID" 2>/dev/null; stop_display; rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-COACH_LOG="$work/coach.log"
+private_home
 
 # text_options WHERE: each option prints what it should on standard output, status 0.
 text_options() {

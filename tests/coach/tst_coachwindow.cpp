@@ -8,9 +8,12 @@
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
+#include "coach/kanalesson.h"
 #include "coach/keyboardview.h"
+#include "coach/practicepage.h"
 #include "coach/progresschart.h"
 #include "course/courses.h"
+#include "game/keymapping.h"
 #include "support/ordinaryuser.h"
 #include "otherconnection.h"
 
@@ -20,7 +23,10 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QKeyEvent>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -97,6 +103,7 @@ private slots:
     void historyPageListsTheGamesWithDatesAndTips();
     void heatMapCountsEachCharacterBesideIt_data();
     void heatMapCountsEachCharacterBesideIt();
+    void lessonsShowOnTheHistoryPageAndLastTheWindow();
 
 private:
     void runScript(qulonglong start, int course, int level, const Script &script);
@@ -626,6 +633,52 @@ void CoachWindowTest::heatMapCountsEachCharacterBesideIt()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(faceOf(&view, 5).red() > faceOf(&view, 30).red());
+}
+
+void CoachWindowTest::lessonsShowOnTheHistoryPageAndLastTheWindow()
+{
+    // Every kana of the first lesson typed right, twenty times, quickly.
+    PracticePage *practice = m_window->practice();
+    m_window->showPractice();
+    QCOMPARE(m_window->tabs()->currentWidget(), practice);
+    QTRY_VERIFY(practice->asked() != 0);
+    const auto typeAsked = [practice] {
+        for (int evdev = 1; evdev < 128; ++evdev)
+            for (bool shift : {false, true})
+                if (kanaAtKeyPosition(evdev, shift) == practice->asked()) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                                  quint32(evdev + 8), 0, 0, QStringLiteral("x"));
+                    QCoreApplication::sendEvent(practice, &key);
+                    return;
+                }
+    };
+    for (int key = 0; key < 400 && practice->lesson().learnedCount() == FIRST_LESSON_SIZE; ++key)
+        typeAsked();
+    QCOMPARE(practice->lesson().learnedCount(), FIRST_LESSON_SIZE + 1);
+
+    auto *choice = m_window->findChild<QComboBox *>(QStringLiteral("historyChoice"));
+    choice->setCurrentIndex(choice->findText(QStringLiteral("練習 (カタカナ)")));
+    emit choice->activated(choice->currentIndex());
+    QTableWidget *table = m_window->practiceTable();
+    // In place of the chart, the list and the heat map.
+    const auto *parts = qobject_cast<QStackedWidget *>(table->parentWidget());
+    QVERIFY(parts && parts->currentWidget() == table);
+    QCOMPARE(table->rowCount(), 56);
+    const auto cell = [table](int row, int column) { return table->item(row, column)->text(); };
+    QCOMPARE(cell(0, 0), QStringLiteral("ﾁ"));
+    QCOMPARE(cell(0, 1), QStringLiteral("○"));
+    QCOMPARE(cell(0, 2), QString::number(LESSON_WINDOW));
+    QCOMPARE(cell(0, 3), QStringLiteral("100 %"));
+    QVERIFY(cell(0, 4).endsWith(QStringLiteral(" 字/分")));
+    QCOMPARE(cell(FIRST_LESSON_SIZE, 0), QStringLiteral("ｽ"));
+    QCOMPARE(cell(FIRST_LESSON_SIZE, 1), QStringLiteral("○"));
+    QCOMPARE(cell(FIRST_LESSON_SIZE + 1, 1), QString());
+
+    // The next coach, on the same history, goes on with the kana taken in.
+    m_window.reset();
+    CoachWindow again(*m_listener, std::make_unique<History>(m_dir->filePath(QStringLiteral("coach.sqlite"))),
+                      Board::Jis);
+    QCOMPARE(again.practice()->lesson().learnedCount(), FIRST_LESSON_SIZE + 1);
 }
 
 QTEST_MAIN(CoachWindowTest)
