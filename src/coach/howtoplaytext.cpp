@@ -82,7 +82,7 @@ QString starting()
             "下に着く前にその文字のキーを打つと1点入り、次の文字が出ます。"))
         + paragraph(QStringLiteral(
             "コーチを起動したときにゲームが動いていなければ、コーチがゲームを起動します"
-            " (--no-game を付けたときは起動しません)。"));
+            " (--no-game か --practice を付けたときは起動しません)。"));
 }
 
 QString ending()
@@ -234,7 +234,9 @@ QString lessons()
                     .arg(LESSON_WINDOW),
                 QStringLiteral("目標の速さは練習ページの「目標の速さ」で変えられ、最初は %1 字/分です。")
                     .arg(DEFAULT_TARGET_CPM),
-                QStringLiteral("打ったキーと覚えたカナの数は記録に残るので、次に起動したときも続きから始まります。")});
+                QStringLiteral("打ったキーと覚えたカナの数は記録に残るので、次に起動したときも続きから始まります。"
+                               "記録ページの「練習 (カタカナ)」で、カナごとの正確さと速さが見られます。"),
+                QStringLiteral("kestrava-coach --practice で起動すると、練習ページが開き、ゲームは起動しません。")});
 }
 
 }  // namespace

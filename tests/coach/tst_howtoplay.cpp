@@ -9,6 +9,7 @@
 #include "coach/howtoplaywindow.h"
 #include "coach/kanalayoutpicture.h"
 #include "coach/kanalesson.h"
+#include "coach/practicepage.h"
 #include "course/courses.h"
 #include "course/levels.h"
 #include "game/gamerules.h"
@@ -115,25 +116,35 @@ HowToPlayWindow *HowToPlayTest::openPage()
     return m_window->findChild<HowToPlayWindow *>();
 }
 
+// F1 also on 練習, which reads every key the learner types.
 void HowToPlayTest::helpEntryAndF1OpenOnePage_data()
 {
     QTest::addColumn<bool>("byKey");
-    QTest::newRow("ヘルプ > 使い方") << false;
-    QTest::newRow("F1") << true;
+    QTest::addColumn<bool>("onPractice");
+    QTest::newRow("ヘルプ > 使い方") << false << false;
+    QTest::newRow("F1") << true << false;
+    QTest::newRow("F1 on 練習") << true << true;
 }
 
 void HowToPlayTest::helpEntryAndF1OpenOnePage()
 {
     QFETCH(bool, byKey);
+    QFETCH(bool, onPractice);
     QAction *entry = helpAction(*m_window, "howToPlayAction");
     QVERIFY(entry);
     QCOMPARE(entry->text(), QStringLiteral("使い方(&U)"));
     QVERIFY(!m_window->findChild<HowToPlayWindow *>());
+    QWidget *typedOn = m_window.get();
+    if (onPractice) {
+        m_window->tabs()->setCurrentWidget(m_window->practice());
+        QTRY_VERIFY(m_window->practice()->hasFocus());
+        typedOn = m_window->practice();
+    }
 
     // Twice: the second opens the same page again instead of a second one.
     for (int time = 0; time < 2; ++time) {
         if (byKey)
-            QTest::keyClick(m_window.get(), Qt::Key_F1);
+            QTest::keyClick(typedOn, Qt::Key_F1);
         else
             entry->trigger();
         const QList<HowToPlayWindow *> pages = m_window->findChildren<HowToPlayWindow *>();
