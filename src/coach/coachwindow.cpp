@@ -4,6 +4,7 @@
 #include "coach/figures.h"
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
+#include "coach/helpmenu.h"
 #include "coach/history.h"
 #include "coach/kanalesson.h"
 #include "coach/keyboardview.h"
@@ -57,6 +58,7 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
     m_tabs->addTab(m_practice, QStringLiteral("練習(&3)"));
     m_tabs->setCornerWidget(createCorner());
     setCentralWidget(m_tabs);
+    addHelpMenu(*this);
 
     connect(&listener, &GameListener::courseSetUp, this,
             [this](qulonglong, int course, int level) { followCourse(course, level); });
