@@ -2,6 +2,8 @@
 
 #include "coach/coachlog.h"
 #include "coach/figures.h"
+#include "coach/fingerlegend.h"
+#include "coach/fingers.h"
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
@@ -95,6 +97,19 @@ QWidget *CoachWindow::createGuidePage()
     auto *layout = new QVBoxLayout(page);
     m_guide = new KeyboardView;
     layout->addWidget(m_guide, 1);
+    auto *fingerRow = new QHBoxLayout;
+    m_finger = new QLabel;
+    m_finger->setObjectName(QStringLiteral("guideFinger"));
+    m_finger->setTextFormat(Qt::PlainText);
+    // The finger is what the eye looks for between the falling character
+    // and the keys: larger than the figures, the small kana still clear.
+    QFont fingerFont = m_finger->font();
+    fingerFont.setPointSizeF(fingerFont.pointSizeF() * 1.3);
+    fingerFont.setBold(true);
+    m_finger->setFont(fingerFont);
+    fingerRow->addWidget(m_finger, 1);
+    fingerRow->addWidget(new FingerLegend);
+    layout->addLayout(fingerRow);
     m_summary = new QLabel(QStringLiteral("ゲームが終わると、ここに結果が出ます。"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
@@ -180,6 +195,7 @@ void CoachWindow::setBoard(Board board)
         m_guide->setLit(litKeyFor(m_board, m_course, quint8(m_falling)));
     else
         m_guide->setLit(lit);
+    showFinger();
     showHistory();
 }
 
@@ -200,6 +216,7 @@ void CoachWindow::followCourse(int course, int level)
     if (!sameCourse || !m_record.running()) {
         m_falling = 0;
         m_guide->showBoard(m_board, m_course);
+        showFinger();
     }
     m_historyChoice->setCurrentIndex(m_historyChoice->findData(course * 10 + level));
     showHistory();
@@ -211,6 +228,7 @@ void CoachWindow::onCharacterFell(int character)
     m_falling = character;
     const LitKey key = litKeyFor(m_board, m_course, quint8(character));
     m_guide->setLit(key);
+    showFinger();
     qCDebug(lcCoach, "lit %02X key %d shift %d", unsigned(character), key.evdev, int(key.shift));
 }
 
@@ -228,6 +246,7 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
 {
     m_guide->setLit({});
     m_falling = 0;
+    showFinger();
     const std::optional<GameSummary> game = m_record.end(score, misses, end);
     if (!game)
         return;
@@ -273,6 +292,19 @@ void CoachWindow::showSummary(const GameSummary &game)
                                       .arg(loggedFigure(game.accuracy()), loggedFigure(game.charactersPerMinute()))
                                       .arg(game.typingMs)
                                       .arg(logged.join(QLatin1Char(' ')));
+}
+
+// The finger for the lit key, with the character that falls.
+void CoachWindow::showFinger()
+{
+    const LitKey lit = m_guide->lit();
+    const QString finger = lit.evdev ? fingerText(fingerForCourseKey(m_course, lit.evdev), lit.shift) : QString();
+    if (finger.isEmpty())
+        m_finger->clear();
+    else if (m_falling)
+        m_finger->setText(QStringLiteral("%1: %2").arg(characterText(quint8(m_falling)), finger));
+    else
+        m_finger->setText(finger);
 }
 
 QString CoachWindow::summaryText() const

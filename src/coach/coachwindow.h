@@ -18,8 +18,9 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
-// The coach beside the game: the keyboard guide with the summary of the last
-// game, and the history of one course and level (the chart, the list of
+// The coach beside the game: the keyboard guide, tinted by finger, with the
+// finger for the lit key and the summary of the last game, and the
+// history of one course and level (the chart, the list of
 // games and the heat map of misses). It follows the game through `listener`
 // and keeps every game it saw in `history`, which holds in memory what the
 // database does not take and tells the page when what it has changes.
@@ -60,6 +61,7 @@ private:
     void onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict);
     void onGameEnded(int score, int misses, const QString &end);
     void showSummary(const GameSummary &game);
+    void showFinger();
     void setBoard(Board board);
     void showHistory();
     QWidget *createGuidePage();
@@ -83,6 +85,7 @@ private:
     QWidget *m_guidePage = nullptr;
     KeyboardView *m_guide = nullptr;
     QLabel *m_courseLabel = nullptr;
+    QLabel *m_finger = nullptr;
     QLabel *m_summary = nullptr;
     QComboBox *m_boardChoice = nullptr;
     QComboBox *m_historyChoice = nullptr;

@@ -1,10 +1,11 @@
 // The coach's window fed with a scripted game's events, as its listener
-// passes them on from the bus: the lit key and Shift, the red flash of a
-// miss, the ten-key pad, the summary's figures, the games kept, the chart
-// and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a folder,
-// both pages are saved there (the pictures in the README).
+// passes them on from the bus: the lit key and Shift, the finger named for
+// it, the red flash of a miss, the ten-key pad, the summary's figures, the games kept, the
+// chart and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a
+// folder, the pages are saved there (the pictures in the README).
 
 #include "coach/coachwindow.h"
+#include "coach/fingers.h"
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -81,6 +83,8 @@ private slots:
     void cleanup();
 
     void fallingCharacterLightsItsKeyAndShift();
+    void guideNamesTheFingerForTheLitKey_data();
+    void guideNamesTheFingerForTheLitKey();
     void missFlashesThePressedKeyRed();
     void missOfAKeyWithoutACharacterFlashesIt_data();
     void missOfAKeyWithoutACharacterFlashesIt();
@@ -100,6 +104,9 @@ private slots:
 
 private:
     void runScript(qulonglong start, int course, int level, const Script &script);
+    // The coach opened again, of `size`, on the history that `fill` keeps
+    // games in before it opens.
+    void reopenOn(const std::function<void(const QString &path)> &fill, QSize size);
     void play(qulonglong start, int course, int level, const QList<std::tuple<int, int, QString>> &keys,
               int score, int misses, qulonglong keyEveryUs = 1'000'000);
 
@@ -156,7 +163,7 @@ void CoachWindowTest::fallingCharacterLightsItsKeyAndShift()
     emit m_listener->characterFell(2, 0xB1, 3);  // ｱ on 3
     QCOMPARE(guide->lit(), (LitKey{4, false}));
     QCOMPARE(faceOf(guide, 4), kLit);
-    QCOMPARE(faceOf(guide, 42), kKey);
+    QCOMPARE(faceOf(guide, 42), KeyboardView::fingerTint(Finger::LeftLittle));
     emit m_listener->characterFell(3, 0xA7, 3);  // ｧ on Shift+3
     QCOMPARE(guide->lit(), (LitKey{4, true}));
     QCOMPARE(faceOf(guide, 4), kLit);
@@ -174,6 +181,49 @@ void CoachWindowTest::fallingCharacterLightsItsKeyAndShift()
     QCOMPARE(faceOf(guide, 12), kLit);
 }
 
+void CoachWindowTest::guideNamesTheFingerForTheLitKey_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<int>("falling");
+    QTest::addColumn<QString>("finger");
+    const int jis = int(Board::Jis);
+    const int us = int(Board::Us);
+    QTest::newRow("ｱ on 3") << jis << int(COURSE_K) << 0xB1 << QStringLiteral("ｱ: 左手の中指");
+    QTest::newRow("ﾁ on A") << jis << int(COURSE_K) << 0xC1 << QStringLiteral("ﾁ: 左手の小指");
+    QTest::newRow("ﾏ on J") << jis << int(COURSE_K) << 0xCF << QStringLiteral("ﾏ: 右手の人差し指");
+    QTest::newRow("ﾑ on ]") << jis << int(COURSE_K) << 0xD1 << QStringLiteral("ﾑ: 右手の小指");
+    // Shift with the other hand's little finger.
+    QTest::newRow("ｧ on Shift+3") << jis << int(COURSE_K) << 0xA7 << QStringLiteral("ｧ: 左手の中指 ＋ 右手の小指で Shift");
+    QTest::newRow("ｮ on Shift+9") << jis << int(COURSE_K) << 0xAE << QStringLiteral("ｮ: 右手の薬指 ＋ 左手の小指で Shift");
+    QTest::newRow("ｯ on Shift+Z") << jis << int(COURSE_K) << 0xAF << QStringLiteral("ｯ: 左手の小指 ＋ 右手の小指で Shift");
+    QTest::newRow("US ｰ on Shift+-") << us << int(COURSE_K) << 0xB0 << QStringLiteral("ｰ: 右手の小指 ＋ 左手の小指で Shift");
+    QTest::newRow("US ﾛ on `") << us << int(COURSE_K) << 0xDB << QStringLiteral("ﾛ: 左手の小指");
+    QTest::newRow("alphabet J") << jis << int(COURSE_A) << int('J') << QStringLiteral("J: 右手の人差し指");
+    QTest::newRow("pad 5") << jis << int(COURSE_T) << int('5') << QStringLiteral("5: 右手の中指");
+    QTest::newRow("pad 0") << jis << int(COURSE_T) << int('0') << QStringLiteral("0: 親指");
+}
+
+void CoachWindowTest::guideNamesTheFingerForTheLitKey()
+{
+    QFETCH(int, board);
+    QFETCH(int, course);
+    QFETCH(int, falling);
+    QFETCH(QString, finger);
+    auto *choice = m_window->findChild<QComboBox *>(QStringLiteral("boardChoice"));
+    choice->setCurrentIndex(board);
+    emit choice->activated(board);
+    const auto *label = m_window->findChild<QLabel *>(QStringLiteral("guideFinger"));
+    QVERIFY(label);
+    emit m_listener->gameStarted(1, course, 1, 200);
+    QCOMPARE(label->text(), QString());
+    emit m_listener->characterFell(2, falling, 1);
+    QCOMPARE(label->text(), finger);
+    // Nothing lit after the game, nothing named.
+    emit m_listener->gameEnded(3, 0, 0, QStringLiteral("landed"));
+    QCOMPARE(label->text(), QString());
+}
+
 void CoachWindowTest::missFlashesThePressedKeyRed()
 {
     KeyboardView *guide = m_window->guide();
@@ -185,7 +235,7 @@ void CoachWindowTest::missFlashesThePressedKeyRed()
     QCOMPARE(faceOf(guide, 5), kLit);  // the key to press stays lit
     // The flash passes; the guide goes on.
     QTRY_COMPARE_WITH_TIMEOUT(guide->flashed().evdev, 0, KeyboardView::FLASH_MS * 3);
-    QCOMPARE(faceOf(guide, 18), kKey);
+    QCOMPARE(faceOf(guide, 18), KeyboardView::fingerTint(Finger::LeftMiddle));
     // A hit flashes nothing.
     emit m_listener->keyJudged(4, 0xB3, 0xB3, QStringLiteral("hit"));
     QCOMPARE(guide->flashed().evdev, 0);
@@ -282,13 +332,12 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
     QCOMPARE(faceOf(heat, 16), kKey);
     QVERIFY(faceOf(heat, 30) != kKey);
 
-    // The guide's picture in the README, in a new game.
+    // The guide's picture in the README, between games: every key in its
+    // finger's colour, the last game's figures.
     const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
     if (!pictures.isEmpty()) {
         m_window->tabs()->setCurrentIndex(0);
-        emit m_listener->gameStarted(300'000'000, COURSE_K, 1, 200);
-        emit m_listener->characterFell(300'000'001, 0xA7, 5);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->guide()->flashed().evdev, 0, KeyboardView::FLASH_MS * 3);
         QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-guide.png")));
     }
 }
@@ -505,15 +554,20 @@ void fillAWeek(const QString &path)
     }
 }
 
-void CoachWindowTest::historyPageListsTheGamesWithDatesAndTips()
+void CoachWindowTest::reopenOn(const std::function<void(const QString &path)> &fill, QSize size)
 {
     m_window.reset();
     const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
-    fillAWeek(path);
+    fill(path);
     m_window = std::make_unique<CoachWindow>(*m_listener, std::make_unique<History>(path), Board::Jis);
-    m_window->resize(760, 760);
+    m_window->resize(size);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void CoachWindowTest::historyPageListsTheGamesWithDatesAndTips()
+{
+    reopenOn(fillAWeek, QSize(760, 760));
     emit m_listener->courseSetUp(1, COURSE_K, 1);
     m_window->tabs()->setCurrentIndex(1);
     QTest::qWait(50);
