@@ -25,10 +25,22 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The most missed characters shown after a game.
 constexpr int MOST_MISSED_SHOWN = 5;
+
+// A game's keys and figures, alike during the game, after it and for the
+// best game to beat, so that the lines read against each other.
+QString figuresLine(const GameSummary &game)
+{
+    return QStringLiteral("ヒット %1　ミス %2　正確さ %3　速さ %4")
+        .arg(game.hits)
+        .arg(game.misses)
+        .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
+}
 
 }  // namespace
 
@@ -65,8 +77,16 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
             [this](qulonglong, int score, int misses, const QString &end) { onGameEnded(score, misses, end); });
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
     connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
-    if (m_history)
+    if (m_history) {
         connect(m_history.get(), &History::changed, this, &CoachWindow::showHistory);
+        // Stored games that could not be read when the game started may come in during it.
+        connect(m_history.get(), &History::changed, this, [this] {
+            if (m_record.running()) {
+                findBestGame();
+                showLiveFigures();
+            }
+        });
+    }
 
     setBoard(board);
     m_guide->showBoard(m_board, m_course);
@@ -110,10 +130,13 @@ QWidget *CoachWindow::createGuidePage()
     fingerRow->addWidget(m_finger, 1);
     fingerRow->addWidget(new FingerLegend);
     layout->addLayout(fingerRow);
-    m_summary = new QLabel(QStringLiteral("ゲームが終わると、ここに結果が出ます。"));
+    m_summary = new QLabel(QStringLiteral("ゲーム中はここに今の成績が、終わると結果が出ます。"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
+    // Two lines kept for the figures, during a game and after it, so that
+    // the keyboard does not jump when a game starts or ends.
+    m_summary->setMinimumHeight(2 * m_summary->fontMetrics().lineSpacing());
     layout->addWidget(m_summary);
     return page;
 }
@@ -203,6 +226,8 @@ void CoachWindow::onGameStarted(qulonglong timestamp, int course, int level)
 {
     m_record.start(timestamp, course, level);
     followCourse(course, level);
+    findBestGame();
+    showLiveFigures();
 }
 
 void CoachWindow::followCourse(int course, int level)
@@ -235,6 +260,7 @@ void CoachWindow::onCharacterFell(int character)
 void CoachWindow::onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict)
 {
     m_record.judged(timestamp, code, falling, verdict);
+    showLiveFigures();
     if (verdict != QLatin1String("miss"))
         return;
     const LitKey pressed = keyOfTypedCode(m_board, m_course, code);
@@ -259,11 +285,7 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
 
 void CoachWindow::showSummary(const GameSummary &game)
 {
-    QString text = QStringLiteral("%1　ヒット %2　ミス %3　正確さ %4　速さ %5")
-                       .arg(courseAndLevel(game.course, game.level))
-                       .arg(game.hits)
-                       .arg(game.misses)
-                       .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
+    QString text = courseAndLevel(game.course, game.level) + QStringLiteral("　") + figuresLine(game);
     QStringList missed;
     QStringList logged;
     const QList<MissedCharacter> most = game.mostMissed();
@@ -305,6 +327,27 @@ void CoachWindow::showFinger()
         m_finger->setText(QStringLiteral("%1: %2").arg(characterText(quint8(m_falling)), finger));
     else
         m_finger->setText(finger);
+}
+
+void CoachWindow::findBestGame()
+{
+    const QList<KeptGame> games = m_history ? m_history->games(m_record.course(), m_record.level()) : QList<KeptGame>();
+    // Of games as good as each other, the earliest stays the one to beat.
+    const auto best = std::min_element(games.cbegin(), games.cend(), [](const KeptGame &a, const KeptGame &b) {
+        return betterGame(a.summary, b.summary);
+    });
+    m_bestGame = best == games.cend()
+        ? QStringLiteral("これまでの最高　%1の記録はまだありません").arg(courseAndLevel(m_record.course(), m_record.level()))
+        : QStringLiteral("これまでの最高　%1　(%2)").arg(figuresLine(best->summary), playedAtText(*best));
+}
+
+// The running game's figures after each key, over the best one to beat.
+void CoachWindow::showLiveFigures()
+{
+    const std::optional<GameSummary> game = m_record.soFar();
+    if (!game)
+        return;
+    m_summary->setText(QStringLiteral("このゲーム　") + figuresLine(*game) + QLatin1Char('\n') + m_bestGame);
 }
 
 QString CoachWindow::summaryText() const

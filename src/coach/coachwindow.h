@@ -19,7 +19,8 @@ class QLabel;
 class QTabWidget;
 
 // The coach beside the game: the keyboard guide, tinted by finger, with the
-// finger for the lit key and the summary of the last game, and the
+// finger for the lit key and the figures of the game running (and of the
+// best game of its course and level to beat) or of the last game, and the
 // history of one course and level (the chart, the list of
 // games and the heat map of misses). It follows the game through `listener`
 // and keeps every game it saw in `history`, which holds in memory what the
@@ -62,6 +63,8 @@ private:
     void onGameEnded(int score, int misses, const QString &end);
     void showSummary(const GameSummary &game);
     void showFinger();
+    void showLiveFigures();
+    void findBestGame();
     void setBoard(Board board);
     void showHistory();
     QWidget *createGuidePage();
@@ -87,6 +90,8 @@ private:
     QLabel *m_courseLabel = nullptr;
     QLabel *m_finger = nullptr;
     QLabel *m_summary = nullptr;
+    // The line of the best game to beat, found when a game starts.
+    QString m_bestGame;
     QComboBox *m_boardChoice = nullptr;
     QComboBox *m_historyChoice = nullptr;
     ProgressChart *m_chart = nullptr;

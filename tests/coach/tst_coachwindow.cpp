@@ -1,6 +1,7 @@
 // The coach's window fed with a scripted game's events, as its listener
 // passes them on from the bus: the lit key and Shift, the finger named for
-// it, the red flash of a miss, the ten-key pad, the summary's figures, the games kept, the
+// it, the red flash of a miss, the ten-key pad, the figures during a game
+// and the best game to beat, the summary's figures, the games kept, the
 // chart and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a
 // folder, the pages are saved there (the pictures in the README).
 
@@ -68,6 +69,14 @@ struct Step
 };
 using Script = QList<Step>;
 
+// A game kept in the history before the coach opens: its course and level,
+// keys and typing time; its score is its hits, as the game counts them.
+struct Kept
+{
+    int course, level, hits, misses, typingMs;
+};
+using KeptList = QList<Kept>;
+
 // Longer than any wait the coach may make on the database with the window's
 // time, and much shorter than SQLite's usual five seconds of waiting for a lock.
 constexpr qint64 kWindowWaitMs = 2500;
@@ -93,6 +102,9 @@ private slots:
     void unusableDatabaseLeavesTheGuideWorking();
     void speedRunsFromTheFirstCharacterToTheLastKey_data();
     void speedRunsFromTheFirstCharacterToTheLastKey();
+    void liveFiguresFollowEachJudgedKey();
+    void bestGameToBeatIsTheHighestScoreThenTheSurest_data();
+    void bestGameToBeatIsTheHighestScoreThenTheSurest();
     void twoCoachesKeepOneRowPerGame();
     void saveMeetingAnotherProgramsTransactionIsWrittenLater();
     void lockAtStartUpDoesNotHoldTheWindowNorEndTheHistory();
@@ -680,6 +692,108 @@ void CoachWindowTest::heatMapCountsEachCharacterBesideIt()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(faceOf(&view, 5).red() > faceOf(&view, 30).red());
+}
+
+void CoachWindowTest::liveFiguresFollowEachJudgedKey()
+{
+    reopenOn(fillAWeek, QSize(760, 440));
+    // Keys of a game whose start the coach did not see count for nothing.
+    const QString before = m_window->summaryText();
+    emit m_listener->keyJudged(1'000'000, 0xB1, 0xB1, QStringLiteral("hit"));
+    QCOMPARE(m_window->summaryText(), before);
+
+    const QString hit = QStringLiteral("hit");
+    const QString miss = QStringLiteral("miss");
+    const qulonglong start = 50'000'000;
+    // Each step and the figures after it: the speed over the time from the
+    // first character's appearance to the last key judged so far.
+    const QList<std::pair<Step, QString>> steps = {
+        {{Step::Fell, 200, 0, 0xC1}, QStringLiteral("ヒット 0　ミス 0　正確さ —　速さ —")},
+        {{Step::Key, 1200, 0xC1, 0xC1, hit}, QStringLiteral("ヒット 1　ミス 0　正確さ 100.0 %　速さ 60.0 字/分")},
+        {{Step::Fell, 1200, 0, 0xC4}, QStringLiteral("ヒット 1　ミス 0　正確さ 100.0 %　速さ 60.0 字/分")},
+        {{Step::Key, 2700, 0xBC, 0xC4, miss}, QStringLiteral("ヒット 1　ミス 1　正確さ 50.0 %　速さ 24.0 字/分")},
+        // The space bar the game ignores is no key of the figures'.
+        {{Step::Key, 3000, 0, 0xC4, QStringLiteral("ignored")}, QStringLiteral("ヒット 1　ミス 1　正確さ 50.0 %　速さ 24.0 字/分")},
+        {{Step::Key, 3200, 0xC4, 0xC4, hit}, QStringLiteral("ヒット 2　ミス 1　正確さ 66.7 %　速さ 40.0 字/分")},
+        {{Step::Fell, 3200, 0, 0xA7}, QStringLiteral("ヒット 2　ミス 1　正確さ 66.7 %　速さ 40.0 字/分")},
+        {{Step::Key, 4200, 0xB2, 0xA7, miss}, QStringLiteral("ヒット 2　ミス 2　正確さ 50.0 %　速さ 30.0 字/分")},
+    };
+    // The best of the week's games of this course and level, to beat.
+    const QString best = QStringLiteral("これまでの最高　ヒット 52　ミス 1　正確さ 98.1 %　速さ 56.7 字/分　(2026-12-20 18:05)");
+    emit m_listener->gameStarted(start, COURSE_K, 1, 200);
+    QCOMPARE(m_window->summaryText(), QStringLiteral("このゲーム　ヒット 0　ミス 0　正確さ —　速さ —\n") + best);
+    for (const auto &[step, figures] : steps) {
+        const qulonglong at = start + qulonglong(step.ms) * 1000;
+        if (step.kind == Step::Fell)
+            emit m_listener->characterFell(at, step.falling, 1);
+        else
+            emit m_listener->keyJudged(at, step.code, step.falling, step.verdict);
+        QCOMPARE(m_window->summaryText(), QStringLiteral("このゲーム　") + figures + QLatin1Char('\n') + best);
+    }
+
+    // The live figures' picture in the README: ｧ lit with Shift, ｲ's key flashing.
+    const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-live-figures.png")));
+    }
+
+    // Over, the game's own summary as ever, and it is the next game's best.
+    emit m_listener->characterLanded(start + 9'000'000, 45);
+    emit m_listener->gameEnded(start + 9'100'000, 2, 2, QStringLiteral("landed"));
+    QVERIFY2(m_window->summaryText().startsWith(QStringLiteral("カタカナ 初級　ヒット 2　ミス 2　正確さ 50.0 %　速さ 30.0 字/分")),
+             qPrintable(m_window->summaryText()));
+    QVERIFY(!m_window->summaryText().contains(QStringLiteral("このゲーム")));
+}
+
+void CoachWindowTest::bestGameToBeatIsTheHighestScoreThenTheSurest_data()
+{
+    QTest::addColumn<KeptList>("kept");
+    QTest::addColumn<QString>("best");
+    QTest::newRow("no game yet") << KeptList{}
+                                 << QStringLiteral("カタカナ 初級の記録はまだありません");
+    QTest::newRow("highest score")
+        << KeptList{{COURSE_K, 1, 30, 3, 60'000}, {COURSE_K, 1, 52, 6, 60'000}, {COURSE_K, 1, 40, 0, 30'000}}
+        << QStringLiteral("ヒット 52　ミス 6　正確さ 89.7 %　速さ 52.0 字/分");
+    QTest::newRow("same score, surer")
+        << KeptList{{COURSE_K, 1, 52, 6, 60'000}, {COURSE_K, 1, 52, 1, 80'000}}
+        << QStringLiteral("ヒット 52　ミス 1　正確さ 98.1 %　速さ 39.0 字/分");
+    QTest::newRow("same score and accuracy, faster")
+        << KeptList{{COURSE_K, 1, 20, 0, 60'000}, {COURSE_K, 1, 20, 0, 30'000}, {COURSE_K, 1, 20, 0, 40'000}}
+        << QStringLiteral("ヒット 20　ミス 0　正確さ 100.0 %　速さ 40.0 字/分");
+    QTest::newRow("only this course and level")
+        << KeptList{{COURSE_K, 2, 90, 0, 60'000}, {COURSE_A, 1, 99, 0, 60'000}, {COURSE_K, 1, 10, 0, 60'000}}
+        << QStringLiteral("ヒット 10　ミス 0　正確さ 100.0 %　速さ 10.0 字/分");
+    QTest::newRow("a game with keys before one without")
+        << KeptList{{COURSE_K, 1, 0, 0, 0}, {COURSE_K, 1, 0, 4, 5'000}}
+        << QStringLiteral("ヒット 0　ミス 4　正確さ 0.0 %　速さ —");
+}
+
+void CoachWindowTest::bestGameToBeatIsTheHighestScoreThenTheSurest()
+{
+    QFETCH(KeptList, kept);
+    QFETCH(QString, best);
+    reopenOn([&kept](const QString &path) {
+        History history(path);
+        qulonglong started = 1'000'000;
+        for (const Kept &game : kept) {
+            GameSummary summary;
+            summary.course = game.course;
+            summary.level = game.level;
+            summary.score = summary.hits = game.hits;
+            summary.misses = game.misses;
+            summary.end = QStringLiteral("landed");
+            summary.typingMs = game.typingMs;
+            summary.playingMs = game.typingMs + 4000;
+            summary.bootId = QStringLiteral("best");
+            summary.startedUs = started += 100'000'000;
+            history.add(summary, QDateTime::currentDateTimeUtc());
+        }
+        QCOMPARE(history.unwritten(), 0);
+    }, QSize(700, 420));
+    emit m_listener->gameStarted(50'000'000, COURSE_K, 1, 200);
+    const QString text = m_window->summaryText();
+    QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("これまでの最高　") + best), qPrintable(text));
 }
 
 QTEST_MAIN(CoachWindowTest)
