@@ -2,6 +2,8 @@
 
 #include "coach/coachlog.h"
 #include "coach/figures.h"
+#include "coach/fingerlegend.h"
+#include "coach/fingers.h"
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/helpmenu.h"
@@ -29,12 +31,24 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The most missed characters shown after a game.
 constexpr int MOST_MISSED_SHOWN = 5;
 // The history page's choice of the kana lessons, beside course × 10 + level.
 constexpr int kPracticeChoice = 0;
+
+// A game's keys and figures, alike during the game, after it and for the
+// best game to beat, so that the lines read against each other.
+QString figuresLine(const GameSummary &game)
+{
+    return QStringLiteral("ヒット %1　ミス %2　正確さ %3　速さ %4")
+        .arg(game.hits)
+        .arg(game.misses)
+        .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
+}
 
 }  // namespace
 
@@ -76,12 +90,18 @@ CoachWindow::CoachWindow(GameListener &listener, std::unique_ptr<History> histor
             [this](qulonglong, int score, int misses, const QString &end) { onGameEnded(score, misses, end); });
     connect(&listener, &GameListener::gameAppeared, this, &CoachWindow::placeBesideGame);
     connect(&listener, &GameListener::courseTold, this, &CoachWindow::followCourse);
-    if (m_history)
+    if (m_history) {
         connect(m_history.get(), &History::changed, this, [this] {
             // A lesson that could not be read at the start is taken up now.
             m_practice->reload();
             showHistory();
+            // Stored games that could not be read when the game started may come in during it.
+            if (m_record.running()) {
+                findBestGame();
+                showLiveFigures();
+            }
         });
+    }
 
     setBoard(board);
     m_guide->showBoard(m_board, m_course);
@@ -112,10 +132,26 @@ QWidget *CoachWindow::createGuidePage()
     auto *layout = new QVBoxLayout(page);
     m_guide = new KeyboardView;
     layout->addWidget(m_guide, 1);
-    m_summary = new QLabel(QStringLiteral("ゲームが終わると、ここに結果が出ます。"));
+    auto *fingerRow = new QHBoxLayout;
+    m_finger = new QLabel;
+    m_finger->setObjectName(QStringLiteral("guideFinger"));
+    m_finger->setTextFormat(Qt::PlainText);
+    // The finger is what the eye looks for between the falling character
+    // and the keys: larger than the figures, the small kana still clear.
+    QFont fingerFont = m_finger->font();
+    fingerFont.setPointSizeF(fingerFont.pointSizeF() * 1.3);
+    fingerFont.setBold(true);
+    m_finger->setFont(fingerFont);
+    fingerRow->addWidget(m_finger, 1);
+    fingerRow->addWidget(new FingerLegend);
+    layout->addLayout(fingerRow);
+    m_summary = new QLabel(QStringLiteral("ゲーム中はここに今の成績が、終わると結果が出ます。"));
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
+    // Two lines kept for the figures, during a game and after it, so that
+    // the keyboard does not jump when a game starts or ends.
+    m_summary->setMinimumHeight(2 * m_summary->fontMetrics().lineSpacing());
     layout->addWidget(m_summary);
     return page;
 }
@@ -211,6 +247,7 @@ void CoachWindow::setBoard(Board board)
         m_guide->setLit(litKeyFor(m_board, m_course, quint8(m_falling)));
     else
         m_guide->setLit(lit);
+    showFinger();
     showHistory();
 }
 
@@ -218,6 +255,8 @@ void CoachWindow::onGameStarted(qulonglong timestamp, int course, int level)
 {
     m_record.start(timestamp, course, level);
     followCourse(course, level);
+    findBestGame();
+    showLiveFigures();
 }
 
 void CoachWindow::followCourse(int course, int level)
@@ -231,6 +270,7 @@ void CoachWindow::followCourse(int course, int level)
     if (!sameCourse || !m_record.running()) {
         m_falling = 0;
         m_guide->showBoard(m_board, m_course);
+        showFinger();
     }
     m_historyChoice->setCurrentIndex(m_historyChoice->findData(course * 10 + level));
     showHistory();
@@ -242,12 +282,14 @@ void CoachWindow::onCharacterFell(int character)
     m_falling = character;
     const LitKey key = litKeyFor(m_board, m_course, quint8(character));
     m_guide->setLit(key);
+    showFinger();
     qCDebug(lcCoach, "lit %02X key %d shift %d", unsigned(character), key.evdev, int(key.shift));
 }
 
 void CoachWindow::onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict)
 {
     m_record.judged(timestamp, code, falling, verdict);
+    showLiveFigures();
     if (verdict != QLatin1String("miss"))
         return;
     const LitKey pressed = keyOfTypedCode(m_board, m_course, code);
@@ -259,6 +301,7 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
 {
     m_guide->setLit({});
     m_falling = 0;
+    showFinger();
     const std::optional<GameSummary> game = m_record.end(score, misses, end);
     if (!game)
         return;
@@ -271,11 +314,7 @@ void CoachWindow::onGameEnded(int score, int misses, const QString &end)
 
 void CoachWindow::showSummary(const GameSummary &game)
 {
-    QString text = QStringLiteral("%1　ヒット %2　ミス %3　正確さ %4　速さ %5")
-                       .arg(courseAndLevel(game.course, game.level))
-                       .arg(game.hits)
-                       .arg(game.misses)
-                       .arg(accuracyText(game.accuracy()), speedText(game.charactersPerMinute()));
+    QString text = courseAndLevel(game.course, game.level) + QStringLiteral("　") + figuresLine(game);
     QStringList missed;
     QStringList logged;
     const QList<MissedCharacter> most = game.mostMissed();
@@ -304,6 +343,40 @@ void CoachWindow::showSummary(const GameSummary &game)
                                       .arg(loggedFigure(game.accuracy()), loggedFigure(game.charactersPerMinute()))
                                       .arg(game.typingMs)
                                       .arg(logged.join(QLatin1Char(' ')));
+}
+
+// The finger for the lit key, with the character that falls.
+void CoachWindow::showFinger()
+{
+    const LitKey lit = m_guide->lit();
+    const QString finger = lit.evdev ? fingerText(fingerForCourseKey(m_course, lit.evdev), lit.shift) : QString();
+    if (finger.isEmpty())
+        m_finger->clear();
+    else if (m_falling)
+        m_finger->setText(QStringLiteral("%1: %2").arg(characterText(quint8(m_falling)), finger));
+    else
+        m_finger->setText(finger);
+}
+
+void CoachWindow::findBestGame()
+{
+    const QList<KeptGame> games = m_history ? m_history->games(m_record.course(), m_record.level()) : QList<KeptGame>();
+    // Of games as good as each other, the earliest stays the one to beat.
+    const auto best = std::min_element(games.cbegin(), games.cend(), [](const KeptGame &a, const KeptGame &b) {
+        return betterGame(a.summary, b.summary);
+    });
+    m_bestGame = best == games.cend()
+        ? QStringLiteral("これまでの最高　%1の記録はまだありません").arg(courseAndLevel(m_record.course(), m_record.level()))
+        : QStringLiteral("これまでの最高　%1　(%2)").arg(figuresLine(best->summary), playedAtText(*best));
+}
+
+// The running game's figures after each key, over the best one to beat.
+void CoachWindow::showLiveFigures()
+{
+    const std::optional<GameSummary> game = m_record.soFar();
+    if (!game)
+        return;
+    m_summary->setText(QStringLiteral("このゲーム　") + figuresLine(*game) + QLatin1Char('\n') + m_bestGame);
 }
 
 QString CoachWindow::summaryText() const

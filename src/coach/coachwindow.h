@@ -21,10 +21,12 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
-// The coach beside the game: the keyboard guide with the summary of the last
-// game, the kana lessons (練習), and the history of one course and level
-// (the chart, the list of games and the heat map of misses) or of the
-// lessons (each kana's accuracy and speed). It follows the game through `listener`
+// The coach beside the game: the keyboard guide, tinted by finger, with the
+// finger for the lit key and the figures of the game running (and of the
+// best game of its course and level to beat) or of the last game; the kana
+// lessons (練習); and the history of one course and level (the chart, the
+// list of games and the heat map of misses) or of the lessons (each kana's
+// accuracy and speed). It follows the game through `listener`
 // and keeps every game it saw in `history`, which holds in memory what the
 // database does not take and tells the page when what it has changes.
 class CoachWindow : public QMainWindow
@@ -68,6 +70,9 @@ private:
     void onKeyJudged(qulonglong timestamp, int code, int falling, const QString &verdict);
     void onGameEnded(int score, int misses, const QString &end);
     void showSummary(const GameSummary &game);
+    void showFinger();
+    void showLiveFigures();
+    void findBestGame();
     void setBoard(Board board);
     void showHistory();
     void showPracticeHistory();
@@ -92,7 +97,10 @@ private:
     QWidget *m_guidePage = nullptr;
     KeyboardView *m_guide = nullptr;
     QLabel *m_courseLabel = nullptr;
+    QLabel *m_finger = nullptr;
     QLabel *m_summary = nullptr;
+    // The line of the best game to beat, found when a game starts.
+    QString m_bestGame;
     QComboBox *m_boardChoice = nullptr;
     QComboBox *m_historyChoice = nullptr;
     ProgressChart *m_chart = nullptr;

@@ -1,5 +1,7 @@
 #include "coach/fingers.h"
 
+#include "course/courses.h"
+
 #include <array>
 #include <utility>
 
@@ -65,6 +67,17 @@ Finger fingerForPadKey(int evdev)
     return lookUp(kPad, evdev);
 }
 
+Finger fingerForCourseKey(qint16 course, int evdev)
+{
+    return course == COURSE_T ? fingerForPadKey(evdev) : fingerForKey(evdev);
+}
+
+bool isLeftHand(Finger finger)
+{
+    return finger == Finger::LeftLittle || finger == Finger::LeftRing || finger == Finger::LeftMiddle
+        || finger == Finger::LeftIndex;
+}
+
 QString fingerName(Finger finger)
 {
     switch (finger) {
@@ -80,4 +93,12 @@ QString fingerName(Finger finger)
     case Finger::None: break;
     }
     return QString();
+}
+
+QString fingerText(Finger finger, bool shift)
+{
+    const QString name = fingerName(finger);
+    if (name.isEmpty() || !shift)
+        return name;
+    return name + (isLeftHand(finger) ? QStringLiteral(" ＋ 右手の小指で Shift") : QStringLiteral(" ＋ 左手の小指で Shift"));
 }

@@ -42,6 +42,15 @@ QList<MissedCharacter> GameSummary::mostMissed() const
     return list;
 }
 
+bool betterGame(const GameSummary &a, const GameSummary &b)
+{
+    if (a.score != b.score)
+        return a.score > b.score;
+    if (a.accuracy() != b.accuracy())
+        return a.accuracy() > b.accuracy();
+    return a.charactersPerMinute() > b.charactersPerMinute();
+}
+
 void GameRecord::start(qulonglong timestamp, int course, int level)
 {
     m_running = true;
@@ -100,11 +109,23 @@ std::optional<GameSummary> GameRecord::end(int score, int misses, const QString 
     m_summary.misses = misses;
     m_summary.end = end;
     m_summary.playingMs = qint64((m_last - m_started) / 1000);
-    const qulonglong typingFrom = m_firstFell.value_or(m_started);
-    m_summary.typingMs = m_lastJudged && *m_lastJudged > typingFrom
-                             ? qint64((*m_lastJudged - typingFrom) / 1000)
-                             : 0;
+    m_summary.typingMs = typingMs();
     return m_summary;
+}
+
+std::optional<GameSummary> GameRecord::soFar() const
+{
+    if (!m_running)
+        return std::nullopt;
+    GameSummary figures = m_summary;
+    figures.typingMs = typingMs();
+    return figures;
+}
+
+qint64 GameRecord::typingMs() const
+{
+    const qulonglong typingFrom = m_firstFell.value_or(m_started);
+    return m_lastJudged && *m_lastJudged > typingFrom ? qint64((*m_lastJudged - typingFrom) / 1000) : 0;
 }
 
 QString machineBootId()

@@ -58,6 +58,11 @@ struct GameSummary
     QList<MissedCharacter> mostMissed() const;
 };
 
+// Whether `a` is the better game to beat than `b`: the higher score (the
+// game's own, one point a hit), then the surer, then the faster. A game
+// without accuracy or speed is behind any with one.
+bool betterGame(const GameSummary &a, const GameSummary &b);
+
 // Collects the events of one game. A game whose start the coach did not see
 // (it was started before the coach) gives no summary.
 class GameRecord
@@ -69,11 +74,17 @@ public:
     void landed(qulonglong timestamp);
     // The summary of the game that ended, if its start was seen.
     std::optional<GameSummary> end(int score, int misses, const QString &end);
+    // The running game's figures after its last judged key, measured as its
+    // summary will be; its score and end are not known before it ends.
+    std::optional<GameSummary> soFar() const;
 
     bool running() const { return m_running; }
     int course() const { return m_summary.course; }
+    int level() const { return m_summary.level; }
 
 private:
+    qint64 typingMs() const;
+
     bool m_running = false;
     qulonglong m_started = 0;
     qulonglong m_last = 0;

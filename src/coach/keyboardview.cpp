@@ -58,6 +58,23 @@ const QColor KeyboardView::kLitColor(0xf0, 0xc0, 0x20);
 const QColor KeyboardView::kShiftLitColor(0xf0, 0xe0, 0x90);
 const QColor KeyboardView::kMissColor(0xc0, 0x18, 0x18);
 
+QColor KeyboardView::fingerTint(Finger finger)
+{
+    switch (finger) {
+    case Finger::LeftLittle:
+    case Finger::RightLittle: return QColor(0x6e, 0x38, 0x78);  // violet
+    case Finger::LeftRing:
+    case Finger::RightRing: return QColor(0x2a, 0x50, 0x90);  // blue
+    case Finger::LeftMiddle:
+    case Finger::RightMiddle: return QColor(0x1d, 0x66, 0x66);  // teal
+    case Finger::LeftIndex:
+    case Finger::RightIndex: return QColor(0x3a, 0x6a, 0x2a);  // green
+    case Finger::Thumb: return QColor(0x64, 0x64, 0x74);  // slate, lighter than a plain key
+    case Finger::None: break;
+    }
+    return kKeyColor;
+}
+
 KeyboardView::KeyboardView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("keyboard"));
@@ -207,7 +224,7 @@ QColor KeyboardView::fillOf(const KeyCap &key, const QHash<int, int> &keyHeat, i
         return kLitColor;
     if (m_lit.shift && (key.evdev == EVDEV_LEFTSHIFT || key.evdev == EVDEV_RIGHTSHIFT))
         return kShiftLitColor;
-    return kKeyColor;
+    return fingerTint(fingerForCourseKey(m_course, key.evdev));
 }
 
 void KeyboardView::drawLegends(QPainter &painter, const KeyCap &key, const QRectF &face) const

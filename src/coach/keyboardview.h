@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coach/fingers.h"
 #include "coach/keyboardlayout.h"
 
 #include <QColor>
@@ -10,10 +11,10 @@
 class QPainter;
 
 // A keyboard drawn to scale, each key with its Latin legends and the kana the
-// game reads there. As a guide it lights the key to press (and Shift with
-// it) and flashes a wrongly pressed key red; as a heat map it tints each key
-// by how often its characters were missed and sets each character's own
-// count beside it.
+// game reads there. As a guide it tints each key by the finger that types it,
+// lights the key to press (and Shift with it) and flashes a wrongly pressed
+// key red; as a heat map it tints each key by how often its characters were
+// missed instead and sets each character's own count beside it.
 class KeyboardView : public QWidget
 {
     Q_OBJECT
@@ -70,6 +71,10 @@ public:
     static const QColor kLitColor;
     static const QColor kShiftLitColor;
     static const QColor kMissColor;
+    // A guide's key at rest, by its finger: the same for both hands, dark
+    // and dull beside the lit yellow and the red flash, one hue apart from
+    // the next finger's; a key no finger types keeps kKeyColor.
+    static QColor fingerTint(Finger finger);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -20,20 +20,6 @@ namespace {
 
 const QString kTargetSetting = QStringLiteral("practice/targetCpm");
 
-// How a lit key is typed, in words: the finger, and Shift with the other hand.
-QString fingerText(const LitKey &key)
-{
-    const QString finger = fingerName(fingerForKey(key.evdev));
-    if (finger.isEmpty())
-        return QString();
-    if (!key.shift)
-        return finger;
-    const Finger typing = fingerForKey(key.evdev);
-    const bool leftHand = typing == Finger::LeftLittle || typing == Finger::LeftRing
-        || typing == Finger::LeftMiddle || typing == Finger::LeftIndex;
-    return finger + (leftHand ? QStringLiteral(" ＋ 右手の小指で Shift") : QStringLiteral(" ＋ 左手の小指で Shift"));
-}
-
 }  // namespace
 
 PracticePage::PracticePage(PracticeStore *store, Board board, QWidget *parent)
@@ -145,7 +131,7 @@ void PracticePage::ask()
     m_character->setText(characterText(m_asked));
     const LitKey key = litKeyFor(m_board, COURSE_K, m_asked);
     m_guide->setLit(key);
-    m_finger->setText(fingerText(key));
+    m_finger->setText(fingerText(fingerForKey(key.evdev), key.shift));
     m_sinceLastKey.start();
     showFigures();
     qCDebug(lcCoach, "practice character %02X", unsigned(m_asked));

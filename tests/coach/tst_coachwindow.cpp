@@ -1,10 +1,12 @@
 // The coach's window fed with a scripted game's events, as its listener
-// passes them on from the bus: the lit key and Shift, the red flash of a
-// miss, the ten-key pad, the summary's figures, the games kept, the chart
-// and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a folder,
-// both pages are saved there (the pictures in the README).
+// passes them on from the bus: the lit key and Shift, the finger named for
+// it, the red flash of a miss, the ten-key pad, the figures during a game
+// and the best game to beat, the summary's figures, the games kept, the
+// chart and the heat map drawn. With KESTRAVA_COACH_SCREENSHOTS naming a
+// folder, the pages are saved there (the pictures in the README).
 
 #include "coach/coachwindow.h"
+#include "coach/fingers.h"
 #include "coach/gamelist.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -72,6 +75,14 @@ struct Step
 };
 using Script = QList<Step>;
 
+// A game kept in the history before the coach opens: its course and level,
+// keys and typing time; its score is its hits, as the game counts them.
+struct Kept
+{
+    int course, level, hits, misses, typingMs;
+};
+using KeptList = QList<Kept>;
+
 // Longer than any wait the coach may make on the database with the window's
 // time, and much shorter than SQLite's usual five seconds of waiting for a lock.
 constexpr qint64 kWindowWaitMs = 2500;
@@ -87,6 +98,8 @@ private slots:
     void cleanup();
 
     void fallingCharacterLightsItsKeyAndShift();
+    void guideNamesTheFingerForTheLitKey_data();
+    void guideNamesTheFingerForTheLitKey();
     void missFlashesThePressedKeyRed();
     void missOfAKeyWithoutACharacterFlashesIt_data();
     void missOfAKeyWithoutACharacterFlashesIt();
@@ -95,6 +108,9 @@ private slots:
     void unusableDatabaseLeavesTheGuideWorking();
     void speedRunsFromTheFirstCharacterToTheLastKey_data();
     void speedRunsFromTheFirstCharacterToTheLastKey();
+    void liveFiguresFollowEachJudgedKey();
+    void bestGameToBeatIsTheHighestScoreThenTheSurest_data();
+    void bestGameToBeatIsTheHighestScoreThenTheSurest();
     void twoCoachesKeepOneRowPerGame();
     void saveMeetingAnotherProgramsTransactionIsWrittenLater();
     void lockAtStartUpDoesNotHoldTheWindowNorEndTheHistory();
@@ -107,6 +123,9 @@ private slots:
 
 private:
     void runScript(qulonglong start, int course, int level, const Script &script);
+    // The coach opened again, of `size`, on the history that `fill` keeps
+    // games in before it opens.
+    void reopenOn(const std::function<void(const QString &path)> &fill, QSize size);
     void play(qulonglong start, int course, int level, const QList<std::tuple<int, int, QString>> &keys,
               int score, int misses, qulonglong keyEveryUs = 1'000'000);
 
@@ -163,7 +182,7 @@ void CoachWindowTest::fallingCharacterLightsItsKeyAndShift()
     emit m_listener->characterFell(2, 0xB1, 3);  // ｱ on 3
     QCOMPARE(guide->lit(), (LitKey{4, false}));
     QCOMPARE(faceOf(guide, 4), kLit);
-    QCOMPARE(faceOf(guide, 42), kKey);
+    QCOMPARE(faceOf(guide, 42), KeyboardView::fingerTint(Finger::LeftLittle));
     emit m_listener->characterFell(3, 0xA7, 3);  // ｧ on Shift+3
     QCOMPARE(guide->lit(), (LitKey{4, true}));
     QCOMPARE(faceOf(guide, 4), kLit);
@@ -181,6 +200,49 @@ void CoachWindowTest::fallingCharacterLightsItsKeyAndShift()
     QCOMPARE(faceOf(guide, 12), kLit);
 }
 
+void CoachWindowTest::guideNamesTheFingerForTheLitKey_data()
+{
+    QTest::addColumn<int>("board");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<int>("falling");
+    QTest::addColumn<QString>("finger");
+    const int jis = int(Board::Jis);
+    const int us = int(Board::Us);
+    QTest::newRow("ｱ on 3") << jis << int(COURSE_K) << 0xB1 << QStringLiteral("ｱ: 左手の中指");
+    QTest::newRow("ﾁ on A") << jis << int(COURSE_K) << 0xC1 << QStringLiteral("ﾁ: 左手の小指");
+    QTest::newRow("ﾏ on J") << jis << int(COURSE_K) << 0xCF << QStringLiteral("ﾏ: 右手の人差し指");
+    QTest::newRow("ﾑ on ]") << jis << int(COURSE_K) << 0xD1 << QStringLiteral("ﾑ: 右手の小指");
+    // Shift with the other hand's little finger.
+    QTest::newRow("ｧ on Shift+3") << jis << int(COURSE_K) << 0xA7 << QStringLiteral("ｧ: 左手の中指 ＋ 右手の小指で Shift");
+    QTest::newRow("ｮ on Shift+9") << jis << int(COURSE_K) << 0xAE << QStringLiteral("ｮ: 右手の薬指 ＋ 左手の小指で Shift");
+    QTest::newRow("ｯ on Shift+Z") << jis << int(COURSE_K) << 0xAF << QStringLiteral("ｯ: 左手の小指 ＋ 右手の小指で Shift");
+    QTest::newRow("US ｰ on Shift+-") << us << int(COURSE_K) << 0xB0 << QStringLiteral("ｰ: 右手の小指 ＋ 左手の小指で Shift");
+    QTest::newRow("US ﾛ on `") << us << int(COURSE_K) << 0xDB << QStringLiteral("ﾛ: 左手の小指");
+    QTest::newRow("alphabet J") << jis << int(COURSE_A) << int('J') << QStringLiteral("J: 右手の人差し指");
+    QTest::newRow("pad 5") << jis << int(COURSE_T) << int('5') << QStringLiteral("5: 右手の中指");
+    QTest::newRow("pad 0") << jis << int(COURSE_T) << int('0') << QStringLiteral("0: 親指");
+}
+
+void CoachWindowTest::guideNamesTheFingerForTheLitKey()
+{
+    QFETCH(int, board);
+    QFETCH(int, course);
+    QFETCH(int, falling);
+    QFETCH(QString, finger);
+    auto *choice = m_window->findChild<QComboBox *>(QStringLiteral("boardChoice"));
+    choice->setCurrentIndex(board);
+    emit choice->activated(board);
+    const auto *label = m_window->findChild<QLabel *>(QStringLiteral("guideFinger"));
+    QVERIFY(label);
+    emit m_listener->gameStarted(1, course, 1, 200);
+    QCOMPARE(label->text(), QString());
+    emit m_listener->characterFell(2, falling, 1);
+    QCOMPARE(label->text(), finger);
+    // Nothing lit after the game, nothing named.
+    emit m_listener->gameEnded(3, 0, 0, QStringLiteral("landed"));
+    QCOMPARE(label->text(), QString());
+}
+
 void CoachWindowTest::missFlashesThePressedKeyRed()
 {
     KeyboardView *guide = m_window->guide();
@@ -192,7 +254,7 @@ void CoachWindowTest::missFlashesThePressedKeyRed()
     QCOMPARE(faceOf(guide, 5), kLit);  // the key to press stays lit
     // The flash passes; the guide goes on.
     QTRY_COMPARE_WITH_TIMEOUT(guide->flashed().evdev, 0, KeyboardView::FLASH_MS * 3);
-    QCOMPARE(faceOf(guide, 18), kKey);
+    QCOMPARE(faceOf(guide, 18), KeyboardView::fingerTint(Finger::LeftMiddle));
     // A hit flashes nothing.
     emit m_listener->keyJudged(4, 0xB3, 0xB3, QStringLiteral("hit"));
     QCOMPARE(guide->flashed().evdev, 0);
@@ -289,13 +351,12 @@ void CoachWindowTest::threeGamesGiveTheirSummariesHistoryAndChart()
     QCOMPARE(faceOf(heat, 16), kKey);
     QVERIFY(faceOf(heat, 30) != kKey);
 
-    // The guide's picture in the README, in a new game.
+    // The guide's picture in the README, between games: every key in its
+    // finger's colour, the last game's figures.
     const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
     if (!pictures.isEmpty()) {
         m_window->tabs()->setCurrentIndex(0);
-        emit m_listener->gameStarted(300'000'000, COURSE_K, 1, 200);
-        emit m_listener->characterFell(300'000'001, 0xA7, 5);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->guide()->flashed().evdev, 0, KeyboardView::FLASH_MS * 3);
         QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-guide.png")));
     }
 }
@@ -512,15 +573,20 @@ void fillAWeek(const QString &path)
     }
 }
 
-void CoachWindowTest::historyPageListsTheGamesWithDatesAndTips()
+void CoachWindowTest::reopenOn(const std::function<void(const QString &path)> &fill, QSize size)
 {
     m_window.reset();
     const QString path = m_dir->filePath(QStringLiteral("coach.sqlite"));
-    fillAWeek(path);
+    fill(path);
     m_window = std::make_unique<CoachWindow>(*m_listener, std::make_unique<History>(path), Board::Jis);
-    m_window->resize(760, 760);
+    m_window->resize(size);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void CoachWindowTest::historyPageListsTheGamesWithDatesAndTips()
+{
+    reopenOn(fillAWeek, QSize(760, 760));
     emit m_listener->courseSetUp(1, COURSE_K, 1);
     m_window->tabs()->setCurrentIndex(1);
     QTest::qWait(50);
@@ -679,6 +745,108 @@ void CoachWindowTest::lessonsShowOnTheHistoryPageAndLastTheWindow()
     CoachWindow again(*m_listener, std::make_unique<History>(m_dir->filePath(QStringLiteral("coach.sqlite"))),
                       Board::Jis);
     QCOMPARE(again.practice()->lesson().learnedCount(), FIRST_LESSON_SIZE + 1);
+}
+
+void CoachWindowTest::liveFiguresFollowEachJudgedKey()
+{
+    reopenOn(fillAWeek, QSize(760, 440));
+    // Keys of a game whose start the coach did not see count for nothing.
+    const QString before = m_window->summaryText();
+    emit m_listener->keyJudged(1'000'000, 0xB1, 0xB1, QStringLiteral("hit"));
+    QCOMPARE(m_window->summaryText(), before);
+
+    const QString hit = QStringLiteral("hit");
+    const QString miss = QStringLiteral("miss");
+    const qulonglong start = 50'000'000;
+    // Each step and the figures after it: the speed over the time from the
+    // first character's appearance to the last key judged so far.
+    const QList<std::pair<Step, QString>> steps = {
+        {{Step::Fell, 200, 0, 0xC1}, QStringLiteral("ヒット 0　ミス 0　正確さ —　速さ —")},
+        {{Step::Key, 1200, 0xC1, 0xC1, hit}, QStringLiteral("ヒット 1　ミス 0　正確さ 100.0 %　速さ 60.0 字/分")},
+        {{Step::Fell, 1200, 0, 0xC4}, QStringLiteral("ヒット 1　ミス 0　正確さ 100.0 %　速さ 60.0 字/分")},
+        {{Step::Key, 2700, 0xBC, 0xC4, miss}, QStringLiteral("ヒット 1　ミス 1　正確さ 50.0 %　速さ 24.0 字/分")},
+        // The space bar the game ignores is no key of the figures'.
+        {{Step::Key, 3000, 0, 0xC4, QStringLiteral("ignored")}, QStringLiteral("ヒット 1　ミス 1　正確さ 50.0 %　速さ 24.0 字/分")},
+        {{Step::Key, 3200, 0xC4, 0xC4, hit}, QStringLiteral("ヒット 2　ミス 1　正確さ 66.7 %　速さ 40.0 字/分")},
+        {{Step::Fell, 3200, 0, 0xA7}, QStringLiteral("ヒット 2　ミス 1　正確さ 66.7 %　速さ 40.0 字/分")},
+        {{Step::Key, 4200, 0xB2, 0xA7, miss}, QStringLiteral("ヒット 2　ミス 2　正確さ 50.0 %　速さ 30.0 字/分")},
+    };
+    // The best of the week's games of this course and level, to beat.
+    const QString best = QStringLiteral("これまでの最高　ヒット 52　ミス 1　正確さ 98.1 %　速さ 56.7 字/分　(2026-12-20 18:05)");
+    emit m_listener->gameStarted(start, COURSE_K, 1, 200);
+    QCOMPARE(m_window->summaryText(), QStringLiteral("このゲーム　ヒット 0　ミス 0　正確さ —　速さ —\n") + best);
+    for (const auto &[step, figures] : steps) {
+        const qulonglong at = start + qulonglong(step.ms) * 1000;
+        if (step.kind == Step::Fell)
+            emit m_listener->characterFell(at, step.falling, 1);
+        else
+            emit m_listener->keyJudged(at, step.code, step.falling, step.verdict);
+        QCOMPARE(m_window->summaryText(), QStringLiteral("このゲーム　") + figures + QLatin1Char('\n') + best);
+    }
+
+    // The live figures' picture in the README: ｧ lit with Shift, ｲ's key flashing.
+    const QString pictures = qEnvironmentVariable("KESTRAVA_COACH_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(pictures + QStringLiteral("/coach-live-figures.png")));
+    }
+
+    // Over, the game's own summary as ever, and it is the next game's best.
+    emit m_listener->characterLanded(start + 9'000'000, 45);
+    emit m_listener->gameEnded(start + 9'100'000, 2, 2, QStringLiteral("landed"));
+    QVERIFY2(m_window->summaryText().startsWith(QStringLiteral("カタカナ 初級　ヒット 2　ミス 2　正確さ 50.0 %　速さ 30.0 字/分")),
+             qPrintable(m_window->summaryText()));
+    QVERIFY(!m_window->summaryText().contains(QStringLiteral("このゲーム")));
+}
+
+void CoachWindowTest::bestGameToBeatIsTheHighestScoreThenTheSurest_data()
+{
+    QTest::addColumn<KeptList>("kept");
+    QTest::addColumn<QString>("best");
+    QTest::newRow("no game yet") << KeptList{}
+                                 << QStringLiteral("カタカナ 初級の記録はまだありません");
+    QTest::newRow("highest score")
+        << KeptList{{COURSE_K, 1, 30, 3, 60'000}, {COURSE_K, 1, 52, 6, 60'000}, {COURSE_K, 1, 40, 0, 30'000}}
+        << QStringLiteral("ヒット 52　ミス 6　正確さ 89.7 %　速さ 52.0 字/分");
+    QTest::newRow("same score, surer")
+        << KeptList{{COURSE_K, 1, 52, 6, 60'000}, {COURSE_K, 1, 52, 1, 80'000}}
+        << QStringLiteral("ヒット 52　ミス 1　正確さ 98.1 %　速さ 39.0 字/分");
+    QTest::newRow("same score and accuracy, faster")
+        << KeptList{{COURSE_K, 1, 20, 0, 60'000}, {COURSE_K, 1, 20, 0, 30'000}, {COURSE_K, 1, 20, 0, 40'000}}
+        << QStringLiteral("ヒット 20　ミス 0　正確さ 100.0 %　速さ 40.0 字/分");
+    QTest::newRow("only this course and level")
+        << KeptList{{COURSE_K, 2, 90, 0, 60'000}, {COURSE_A, 1, 99, 0, 60'000}, {COURSE_K, 1, 10, 0, 60'000}}
+        << QStringLiteral("ヒット 10　ミス 0　正確さ 100.0 %　速さ 10.0 字/分");
+    QTest::newRow("a game with keys before one without")
+        << KeptList{{COURSE_K, 1, 0, 0, 0}, {COURSE_K, 1, 0, 4, 5'000}}
+        << QStringLiteral("ヒット 0　ミス 4　正確さ 0.0 %　速さ —");
+}
+
+void CoachWindowTest::bestGameToBeatIsTheHighestScoreThenTheSurest()
+{
+    QFETCH(KeptList, kept);
+    QFETCH(QString, best);
+    reopenOn([&kept](const QString &path) {
+        History history(path);
+        qulonglong started = 1'000'000;
+        for (const Kept &game : kept) {
+            GameSummary summary;
+            summary.course = game.course;
+            summary.level = game.level;
+            summary.score = summary.hits = game.hits;
+            summary.misses = game.misses;
+            summary.end = QStringLiteral("landed");
+            summary.typingMs = game.typingMs;
+            summary.playingMs = game.typingMs + 4000;
+            summary.bootId = QStringLiteral("best");
+            summary.startedUs = started += 100'000'000;
+            history.add(summary, QDateTime::currentDateTimeUtc());
+        }
+        QCOMPARE(history.unwritten(), 0);
+    }, QSize(700, 420));
+    emit m_listener->gameStarted(50'000'000, COURSE_K, 1, 200);
+    const QString text = m_window->summaryText();
+    QVERIFY2(text.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("これまでの最高　") + best), qPrintable(text));
 }
 
 QTEST_MAIN(CoachWindowTest)

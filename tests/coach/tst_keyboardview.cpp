@@ -1,9 +1,11 @@
 // The keyboard as the coach draws it, read back from its own rendering: every
-// legend against its key's face in every state the guide and the heat map
-// give a key, the legends' size at the window's default size, the keyboard
-// filling the page in its own proportions, and the keys a board must have.
+// key tinted by its finger, every legend against its key's face in every
+// state the guide and the heat map give a key, the finger colours' legend,
+// the legends' size at the window's default size, the keyboard filling the
+// page in its own proportions, and the keys a board must have.
 
 #include "coach/coachwindow.h"
+#include "coach/fingerlegend.h"
 #include "coach/gamelistener.h"
 #include "coach/history.h"
 #include "coach/keyboardview.h"
@@ -14,10 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 
 Q_DECLARE_METATYPE(Board)
+Q_DECLARE_METATYPE(Finger)
 
 namespace {
 
@@ -75,6 +80,23 @@ int inkHeight(const QImage &image, const QRect &area, const QColor &fill)
     return std::max(0, bottom - top + 1);
 }
 
+// How far apart two colours look: the distance of their CIELAB coordinates
+// (D65 white). About 2 is just noticeable; 50 and more are different colours.
+double colourDifference(const QColor &a, const QColor &b)
+{
+    const auto lab = [](const QColor &color) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const double r = linear(color.redF()), g = linear(color.greenF()), b = linear(color.blueF());
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+        const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto p = lab(a), q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
 bool hasLegend(const KeyCap &key)
 {
     return !key.latin.isEmpty() || plainKana(key) != 0;
@@ -103,6 +125,10 @@ class KeyboardViewTest : public QObject
 private slots:
     void contrastRatioOfKnownPairs_data();
     void contrastRatioOfKnownPairs();
+    void keysAreTintedByTheirFinger_data();
+    void keysAreTintedByTheirFinger();
+    void fingerTintsLeaveEveryStateUnmistakable();
+    void fingerLegendShowsTheTintsLegibly();
     void everyLegendReadsOnItsKey_data();
     void everyLegendReadsOnItsKey();
     void legendsReadAtArmsLengthAtTheDefaultSize();
@@ -134,12 +160,106 @@ void KeyboardViewTest::contrastRatioOfKnownPairs()
     QCOMPARE(qRound(contrastRatio(b, a) * 100), qRound(ratio * 100));
 }
 
+void KeyboardViewTest::keysAreTintedByTheirFinger_data()
+{
+    QTest::addColumn<Board>("board");
+    QTest::addColumn<int>("course");
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<Finger>("finger");
+    // Home row: the little fingers on A and ;, the index fingers on F and J
+    // and the keys beside them, toward the middle.
+    QTest::newRow("A") << Board::Jis << int(COURSE_K) << 30 << Finger::LeftLittle;
+    QTest::newRow("S") << Board::Jis << int(COURSE_K) << 31 << Finger::LeftRing;
+    QTest::newRow("D") << Board::Jis << int(COURSE_K) << 32 << Finger::LeftMiddle;
+    QTest::newRow("G") << Board::Jis << int(COURSE_K) << 34 << Finger::LeftIndex;
+    QTest::newRow("H") << Board::Jis << int(COURSE_K) << 35 << Finger::RightIndex;
+    QTest::newRow("K") << Board::Jis << int(COURSE_K) << 37 << Finger::RightMiddle;
+    QTest::newRow("L") << Board::Jis << int(COURSE_K) << 38 << Finger::RightRing;
+    // Up and down the columns, and the little finger's keys outward.
+    QTest::newRow("3 (ｱ)") << Board::Jis << int(COURSE_K) << 4 << Finger::LeftMiddle;
+    QTest::newRow("B") << Board::Jis << int(COURSE_K) << 48 << Finger::LeftIndex;
+    QTest::newRow("¥ (ｰ)") << Board::Jis << int(COURSE_K) << 124 << Finger::RightLittle;
+    QTest::newRow("] (ﾑ)") << Board::Jis << int(COURSE_K) << 43 << Finger::RightLittle;
+    QTest::newRow("ろ") << Board::Jis << int(COURSE_K) << 89 << Finger::RightLittle;
+    QTest::newRow("left Shift") << Board::Jis << int(COURSE_K) << EVDEV_LEFTSHIFT << Finger::LeftLittle;
+    QTest::newRow("space bar") << Board::Jis << int(COURSE_K) << 57 << Finger::Thumb;
+    QTest::newRow("Esc, no finger") << Board::Jis << int(COURSE_K) << 1 << Finger::None;
+    QTest::newRow("US `") << Board::Us << int(COURSE_A) << 41 << Finger::LeftLittle;
+    QTest::newRow("US P") << Board::Us << int(COURSE_A) << 25 << Finger::RightLittle;
+    // The pad, the right hand's index finger on 4, the thumb on 0.
+    QTest::newRow("pad 4") << Board::Jis << int(COURSE_T) << 75 << Finger::RightIndex;
+    QTest::newRow("pad 5") << Board::Jis << int(COURSE_T) << 76 << Finger::RightMiddle;
+    QTest::newRow("pad 9") << Board::Jis << int(COURSE_T) << 73 << Finger::RightRing;
+    QTest::newRow("pad 0") << Board::Jis << int(COURSE_T) << 82 << Finger::Thumb;
+    QTest::newRow("pad Enter") << Board::Jis << int(COURSE_T) << 96 << Finger::RightLittle;
+}
+
+void KeyboardViewTest::keysAreTintedByTheirFinger()
+{
+    QFETCH(Board, board);
+    QFETCH(int, course);
+    QFETCH(int, evdev);
+    QFETCH(Finger, finger);
+    KeyboardView view;
+    view.showBoard(board, qint16(course));
+    view.resize(view.sizeHint());
+    QCOMPARE(faceOf(view.grab().toImage(), faceArea(view, evdev)).fill, KeyboardView::fingerTint(finger));
+    // Lit, the key takes the lit colour over its finger's; a heat map does
+    // not tint by finger at all, a key without misses stays plain.
+    view.setLit({evdev, false});
+    QCOMPARE(faceOf(view.grab().toImage(), faceArea(view, evdev)).fill, KeyboardView::kLitColor);
+    view.setHeat({});
+    QCOMPARE(faceOf(view.grab().toImage(), faceArea(view, evdev)).fill, KeyboardView::kKeyColor);
+}
+
+void KeyboardViewTest::fingerTintsLeaveEveryStateUnmistakable()
+{
+    const QList<Finger> fingers = {Finger::None,      Finger::LeftLittle, Finger::LeftRing,
+                                   Finger::LeftMiddle, Finger::LeftIndex,  Finger::Thumb};
+    // A hand's fingers mirror the other's.
+    QCOMPARE(KeyboardView::fingerTint(Finger::RightIndex), KeyboardView::fingerTint(Finger::LeftIndex));
+    QCOMPARE(KeyboardView::fingerTint(Finger::RightLittle), KeyboardView::fingerTint(Finger::LeftLittle));
+    for (qsizetype i = 0; i < fingers.size(); ++i) {
+        const QColor tint = KeyboardView::fingerTint(fingers[i]);
+        for (const QColor &state : {KeyboardView::kLitColor, KeyboardView::kShiftLitColor, KeyboardView::kMissColor}) {
+            const double apart = colourDifference(tint, state);
+            QVERIFY2(apart >= 50, qPrintable(QStringLiteral("%1 beside %2: %3 apart")
+                                                 .arg(tint.name(), state.name()).arg(apart, 0, 'f', 0)));
+        }
+        // Each finger's keys part from the next finger's.
+        for (qsizetype j = i + 1; j < fingers.size(); ++j) {
+            const QColor other = KeyboardView::fingerTint(fingers[j]);
+            const double apart = colourDifference(tint, other);
+            QVERIFY2(apart >= 15, qPrintable(QStringLiteral("%1 beside %2: %3 apart")
+                                                 .arg(tint.name(), other.name()).arg(apart, 0, 'f', 0)));
+        }
+    }
+}
+
+void KeyboardViewTest::fingerLegendShowsTheTintsLegibly()
+{
+    FingerLegend legend;
+    legend.resize(legend.sizeHint());
+    const QImage image = legend.grab().toImage();
+    for (const Finger finger : FingerLegend::fingers()) {
+        const Face face = faceOf(image, legend.swatchRect(finger).adjusted(2, 2, -2, -2));
+        const double contrast = contrastRatio(face.ink, face.fill);
+        const QString what = QStringLiteral("%1 on %2, %3:1, %4 pixels of ink")
+                                 .arg(face.ink.name(), face.fill.name())
+                                 .arg(contrast, 0, 'f', 2)
+                                 .arg(face.inkPixels);
+        QCOMPARE(face.fill, KeyboardView::fingerTint(finger));
+        QVERIFY2(contrast >= 4.5 && face.inkPixels >= 20, qPrintable(what));
+    }
+}
+
 void KeyboardViewTest::everyLegendReadsOnItsKey_data()
 {
     QTest::addColumn<Board>("board");
     QTest::addColumn<int>("course");
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("pitch");
+    // Plain, each key shows its finger's tint.
     const QList<std::pair<const char *, KeyState>> states = {
         {"plain", KeyState::Plain},   {"lit", KeyState::Lit},   {"Shift lit", KeyState::ShiftLit},
         {"red flash", KeyState::Flashed}, {"heat map", KeyState::Heat}};
@@ -213,8 +333,11 @@ void KeyboardViewTest::everyLegendReadsOnItsKey()
                                  .arg(face.inkPixels);
         QVERIFY2(contrast >= 4.5, qPrintable(what));
         QVERIFY2(face.inkPixels >= 2, qPrintable(what));  // the keypad's . is a dot
-        if (KeyState(state) != KeyState::Plain && KeyState(state) != KeyState::Heat)
-            QVERIFY2(face.fill != KeyboardView::kKeyColor, qPrintable(what));  // the state shows
+        const QColor tint = KeyboardView::fingerTint(fingerForCourseKey(qint16(course), evdev));
+        if (KeyState(state) == KeyState::Plain)
+            QVERIFY2(face.fill == tint, qPrintable(what));
+        else if (KeyState(state) != KeyState::Heat)
+            QVERIFY2(face.fill != tint, qPrintable(what));  // the state shows
     }
 }
 
@@ -307,10 +430,12 @@ void KeyboardViewTest::jisEnterIsOneKeyAndBothBoardsHaveTheirKeys()
     const QImage image = view.grab().toImage();
     const QRectF upper = view.keyRect(28);
     const QPoint seam(int(upper.right() - upper.width() / 3), int(upper.bottom() + 3));
-    QCOMPARE(image.pixelColor(seam), KeyboardView::kKeyColor);
-    // Beside it, between ] and its neighbour below, the gap is there.
+    const QColor enter = KeyboardView::fingerTint(fingerForKey(28));
+    QCOMPARE(image.pixelColor(seam), enter);
+    // Beside it, between [ and ] below it, the gap is there.
     const QRectF bracket = view.keyRect(27);
-    QVERIFY(image.pixelColor(QPoint(int(bracket.center().x()), int(bracket.bottom() + 3))) != KeyboardView::kKeyColor);
+    QCOMPARE(KeyboardView::fingerTint(fingerForKey(43)), enter);
+    QVERIFY(image.pixelColor(QPoint(int(bracket.center().x()), int(bracket.bottom() + 3))) != enter);
 }
 
 QTEST_MAIN(KeyboardViewTest)
