@@ -8,6 +8,7 @@
 #include "course/courses.h"
 #include "game/gamerules.h"
 #include "game/keymapping.h"
+#include "game/typedkey.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -158,13 +159,7 @@ void PracticePage::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    TypedKey key;
-    key.text = event->text();
-    key.scanCode = event->nativeScanCode();
-    key.key = event->key();
-    key.shift = event->modifiers() & Qt::ShiftModifier;
-    key.keypad = event->modifiers() & Qt::KeypadModifier;
-    const QList<qint16> codes = typedCodes(key, COURSE_K);
+    const QList<qint16> codes = typedCodes(typedKeyOf(*event), COURSE_K);
     if (codes.isEmpty()) {
         QWidget::keyPressEvent(event);
         return;

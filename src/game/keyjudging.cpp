@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "game/gamerules.h"
 #include "game/keymapping.h"
+#include "game/typedkey.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -64,14 +65,8 @@ bool frmMain::previewKey(QKeyEvent *event)
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return openMenuOfAccessKey(menuBar(), event) || gameKey;
 
-    TypedKey key;
-    key.text = event->text();
-    key.scanCode = event->nativeScanCode();
-    key.key = event->key();
-    key.shift = modifiers & Qt::ShiftModifier;
-    key.keypad = modifiers & Qt::KeypadModifier;
     bool consumed = gameKey;
-    for (const qint16 code : typedCodes(key, currentCourse)) {
+    for (const qint16 code : typedCodes(typedKeyOf(*event), currentCourse)) {
         qint16 keyAscii = code;
         Form_KeyPress(keyAscii);
         if (keyAscii == 0)
