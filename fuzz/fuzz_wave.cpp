@@ -67,11 +67,11 @@ void *cappedRealloc(void *memory, std::size_t size)
 struct Decoded
 {
     bool ok = false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     QByteArray samples;
     quint64 frames() const
     {
-        return quint64(samples.size()) / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+        return quint64(samples.size()) / (SDL_AUDIO_BITSIZE(audio.format) / 8 * audio.channels);
     }
 };
 
@@ -81,7 +81,7 @@ Decoded decode(const QByteArray &bytes)
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops *source = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    decoded.ok = source && SDL_LoadWAV_RW(source, 1, &decoded.spec, &buffer, &length);
+    decoded.ok = source && SDL_LoadWAV_RW(source, 1, &decoded.audio, &buffer, &length);
     if (decoded.ok)
         decoded.samples = QByteArray(reinterpret_cast<const char *>(buffer), qsizetype(length));
     SDL_FreeWAV(buffer);
@@ -131,14 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Decoded fromCut = decode(cut);
     if (fromCut.ok) {
-        FUZZ_CHECK(quint32(fromCut.spec.freq) == shape.rate && fromCut.spec.channels == shape.channels);
+        FUZZ_CHECK(quint32(fromCut.audio.freq) == shape.rate && fromCut.audio.channels == shape.channels);
         FUZZ_CHECK(fromCut.frames() <= shape.mostFrames);
     }
     const Decoded fromFile = decode(file);
     if (fromFile.ok && !fromFile.samples.isEmpty()) {
         FUZZ_CHECK(fromCut.ok);
-        FUZZ_CHECK(fromCut.spec.freq == fromFile.spec.freq && fromCut.spec.format == fromFile.spec.format
-                   && fromCut.spec.channels == fromFile.spec.channels);
+        FUZZ_CHECK(fromCut.audio.freq == fromFile.audio.freq && fromCut.audio.format == fromFile.audio.format
+                   && fromCut.audio.channels == fromFile.audio.channels);
         FUZZ_CHECK(fromFile.samples.startsWith(fromCut.samples));
     }
 

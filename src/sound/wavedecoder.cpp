@@ -55,14 +55,14 @@ QByteArray decodeForDevice(const SdlLibrary &sdl, const QByteArray &file, const 
     if (cut.size() > INT_MAX)
         return failed(why, QStringLiteral("it is too large"));
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     Uint8 *decoded = nullptr;
     Uint32 decodedBytes = 0;
     SDL_RWops *source = sdl.rwFromConstMem(cut.constData(), int(cut.size()));
-    if (!source || !sdl.loadWavRw(source, 1, &spec, &decoded, &decodedBytes))
+    if (!source || !sdl.loadWavRw(source, 1, &audio, &decoded, &decodedBytes))
         return failed(why, QString::fromUtf8(sdl.getError()));
     std::unique_ptr<Uint8, decltype(sdl.freeWav)> heldDecoded(decoded, sdl.freeWav);
-    const int decodedFrameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const int decodedFrameBytes = int(SDL_AUDIO_BITSIZE(audio.format) / 8) * audio.channels;
     const quint64 frames = decodedBytes / Uint32(decodedFrameBytes);
     if (frames == 0)
         return failed(why, QStringLiteral("it holds no sound"));
@@ -73,7 +73,7 @@ QByteArray decodeForDevice(const SdlLibrary &sdl, const QByteArray &file, const 
     // leaves off the last 10 to 50 ms of a resampled sound, SDL_ConvertAudio
     // converts it whole, and a 1 Hz sound 100 times faster.
     SDL_AudioCVT conversion;
-    if (sdl.buildAudioCvt(&conversion, spec.format, spec.channels, spec.freq, device.format,
+    if (sdl.buildAudioCvt(&conversion, audio.format, audio.channels, audio.freq, device.format,
                           Uint8(device.channels), device.rate) < 0)
         return failed(why, QString::fromUtf8(sdl.getError()));
     const qint64 decodedUsed = qint64(frames) * decodedFrameBytes;
