@@ -153,7 +153,9 @@ void KanaLesson::restore(quint8 kana, KanaAttempt attempt)
 std::optional<quint8> KanaLesson::record(quint8 kana, KanaAttempt attempt)
 {
     restore(kana, attempt);
-    if (m_learnedCount >= lessonOrder().size() || !readyForMore())
+    // Only a right key takes a kana in: a slip that happens to fill a
+    // window of 19 right in 20 should not be what brings the reward.
+    if (!attempt.hit || m_learnedCount >= lessonOrder().size() || !readyForMore())
         return std::nullopt;
     ++m_learnedCount;
     return lessonOrder()[m_learnedCount - 1];

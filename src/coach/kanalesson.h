@@ -62,7 +62,7 @@ public:
     quint8 next(double uniform);
 
     // Keeps one attempt at `kana`. Returns the kana taken in because of it,
-    // if this attempt brought every kana up to the mark.
+    // if this attempt was a hit that brought every kana up to the mark.
     std::optional<quint8> record(quint8 kana, KanaAttempt attempt);
     // Keeps an attempt of an earlier session, taking nothing in.
     void restore(quint8 kana, KanaAttempt attempt);

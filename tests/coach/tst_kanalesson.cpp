@@ -122,13 +122,15 @@ void KanaLessonTest::nextKanaComesOnceEveryKanaIsTypedWell_data()
     QTest::addColumn<int>("ksMisses");   // misses among ｹ's last 20
     QTest::addColumn<int>("ksMs");       // ｹ's time a key
     QTest::addColumn<int>("ksAttempts");
+    QTest::addColumn<bool>("lastHit");   // whether ｹ's last attempt is a hit
     QTest::addColumn<bool>("taken");
-    QTest::newRow("all hits, quick") << 0 << 400 << 20 << true;
-    QTest::newRow("19 of 20, quick") << 1 << 400 << 20 << true;
-    QTest::newRow("18 of 20") << 2 << 400 << 20 << false;
-    QTest::newRow("at the target") << 0 << 500 << 20 << true;
-    QTest::newRow("just under the target") << 0 << 501 << 20 << false;
-    QTest::newRow("19 attempts only") << 0 << 400 << 19 << false;
+    QTest::newRow("all hits, quick") << 0 << 400 << 20 << true << true;
+    QTest::newRow("19 of 20, quick") << 1 << 400 << 20 << true << true;
+    QTest::newRow("18 of 20") << 2 << 400 << 20 << true << false;
+    QTest::newRow("at the target") << 0 << 500 << 20 << true << true;
+    QTest::newRow("just under the target") << 0 << 501 << 20 << true << false;
+    QTest::newRow("19 attempts only") << 0 << 400 << 19 << true << false;
+    QTest::newRow("19 of 20, the miss last") << 0 << 400 << 20 << false << false;
 }
 
 void KanaLessonTest::nextKanaComesOnceEveryKanaIsTypedWell()
@@ -136,6 +138,7 @@ void KanaLessonTest::nextKanaComesOnceEveryKanaIsTypedWell()
     QFETCH(int, ksMisses);
     QFETCH(int, ksMs);
     QFETCH(int, ksAttempts);
+    QFETCH(bool, lastHit);
     QFETCH(bool, taken);
     KanaLesson lesson;
     const quint8 ke = bytesOf(QStringLiteral("ｹ")).first();
@@ -146,8 +149,16 @@ void KanaLessonTest::nextKanaComesOnceEveryKanaIsTypedWell()
     for (int i = 1; i < ksAttempts; ++i)
         lesson.restore(ke, {i > ksMisses, ksMs});
     QVERIFY(!lesson.readyForMore());
-    const std::optional<quint8> learned = lesson.record(ke, {true, ksMs});
+    std::optional<quint8> learned = lesson.record(ke, {lastHit, ksMs});
     QCOMPARE(learned.has_value(), taken);
+    if (!lastHit) {
+        // The lesson is ready, but it waits for a right key to say so.
+        QVERIFY(lesson.readyForMore());
+        QCOMPARE(lesson.learnedCount(), FIRST_LESSON_SIZE);
+        learned = lesson.record(ke, {true, ksMs});
+        QVERIFY(learned.has_value());
+        taken = true;
+    }
     if (taken) {
         QCOMPARE(*learned, bytesOf(QStringLiteral("ｽ")).first());
         QCOMPARE(lesson.learnedCount(), FIRST_LESSON_SIZE + 1);
