@@ -315,13 +315,15 @@ bool History::insertPractice(QSqlError &error)
     return true;
 }
 
-bool History::readPractice()
+bool History::readPractice(QSqlError &error)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     StoredPractice practice;
     QSqlQuery progress(db);
-    if (!progress.exec(QStringLiteral("SELECT learned FROM practice_progress WHERE id = 1")))
+    if (!progress.exec(QStringLiteral("SELECT learned FROM practice_progress WHERE id = 1"))) {
+        error = progress.lastError();
         return false;
+    }
     if (progress.next())
         practice.learnedCount = std::max(practice.learnedCount, progress.value(0).toInt());
     QSqlQuery attempts(db);
@@ -332,14 +334,18 @@ bool History::readPractice()
                                       "  (PARTITION BY kana ORDER BY id DESC) AS newest"
                                       "  FROM practice_attempts)"
                                       " WHERE newest <= %1 ORDER BY id")
-                           .arg(LESSON_WINDOW)))
+                           .arg(LESSON_WINDOW))) {
+        error = attempts.lastError();
         return false;
+    }
     while (attempts.next())
         practice.attempts << PracticeAttempt{quint8(attempts.value(0).toInt()),
                                              {attempts.value(1).toInt() != 0, attempts.value(2).toInt()},
                                              QDateTime::fromString(attempts.value(3).toString(), Qt::ISODateWithMs)};
-    if (attempts.lastError().type() != QSqlError::NoError)
+    if (attempts.lastError().type() != QSqlError::NoError) {
+        error = attempts.lastError();
         return false;
+    }
     m_practice = practice;
     return true;
 }
@@ -396,9 +402,10 @@ bool History::read()
     if (!ok)
         fail(QStringLiteral("記録を読めません"),
              games.lastError().type() != QSqlError::NoError ? games.lastError() : misses.lastError());
-    if (ok && m_version >= 3 && !readPractice()) {
+    QSqlError practiceError;
+    if (ok && m_version >= 3 && !readPractice(practiceError)) {
         ok = false;
-        fail(QStringLiteral("記録を読めません"), db.lastError());
+        fail(QStringLiteral("記録を読めません"), practiceError);
     }
     QSqlQuery(db).exec(QStringLiteral("COMMIT"));
     if (ok)

@@ -91,7 +91,7 @@ private:
     bool upgrade();
     bool insert(const KeptGame &game, QSqlError &error);
     bool insertPractice(QSqlError &error);
-    bool readPractice();
+    bool readPractice(QSqlError &error);
     bool writeHeld();
     bool read();
     void fail(const QString &what, const QSqlError &error);

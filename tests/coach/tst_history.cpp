@@ -51,6 +51,7 @@ private slots:
     void gameWithoutAnEndTextDoesNotHoldUpTheOthers();
     void damagedDatabaseIsToldAndLeftAlone();
     void folderThatCannotBeMadeIsTold();
+    void damagedLessonTableIsToldWithItsReason();
     void lessonsGoOnWhereTheyStopped();
     void lessonsHeldThroughALockAreWrittenLater();
 };
@@ -248,6 +249,26 @@ void HistoryTest::folderThatCannotBeMadeIsTold()
     QVERIFY(history.problem().contains(dir.filePath(QStringLiteral("kestrava"))));
     QVERIFY(!history.add(gameOf(COURSE_A, 1, 1, 0, 1000), kMorning));
     QCOMPARE(history.games(COURSE_A, 1).size(), 1);
+}
+
+void HistoryTest::damagedLessonTableIsToldWithItsReason()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coach.sqlite"));
+    {
+        History history(path);
+        history.keepLearnedCount(12);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE practice_attempts")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    // The player is told what the database says, not an empty reason.
+    History history(path);
+    QVERIFY2(history.problem().contains(QStringLiteral("practice_attempts")), qPrintable(history.problem()));
 }
 
 void HistoryTest::lessonsGoOnWhereTheyStopped()
