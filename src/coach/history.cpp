@@ -102,8 +102,7 @@ History::History(const QString &path, QObject *parent)
 
 History::~History()
 {
-    const bool held = !m_unwritten.isEmpty() || !m_unwrittenAttempts.isEmpty() || m_unwrittenLearned;
-    if (held && !m_hopeless && open() && (m_version == kVersion || upgrade()))
+    if (holdsAnything() && !m_hopeless && open() && (m_version == kVersion || upgrade()))
         writeHeld();
     if (!m_unwritten.isEmpty())
         qWarning("kestrava-coach: %d games could not be written to %s: %s", int(m_unwritten.size()),
@@ -254,9 +253,14 @@ bool History::insert(const KeptGame &kept, QSqlError &error)
     return true;
 }
 
+bool History::holdsAnything() const
+{
+    return !m_unwritten.isEmpty() || !m_unwrittenAttempts.isEmpty() || m_unwrittenLearned;
+}
+
 bool History::writeHeld()
 {
-    if (m_unwritten.isEmpty() && m_unwrittenAttempts.isEmpty() && !m_unwrittenLearned)
+    if (!holdsAnything())
         return true;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // Every held game in one transaction: all or none, and one wait for

@@ -92,6 +92,8 @@ private:
     bool insert(const KeptGame &game, QSqlError &error);
     bool insertPractice(QSqlError &error);
     bool readPractice(QSqlError &error);
+    // Whether games, attempts or a learned count wait to be written.
+    bool holdsAnything() const;
     bool writeHeld();
     bool read();
     void fail(const QString &what, const QSqlError &error);

@@ -1,5 +1,6 @@
 #include "coach/howtoplaytext.h"
 
+#include "coach/figures.h"
 #include "coach/gamerecord.h"
 #include "coach/history.h"
 #include "coach/kanalesson.h"
@@ -32,11 +33,6 @@ QString list(const QStringList &items)
     for (const QString &item : items)
         html += QStringLiteral("<li>%1</li>").arg(item);
     return html + QStringLiteral("</ul>");
-}
-
-QString courseName(qint16 course)
-{
-    return QString::fromUtf8(courseInfo(course)->name);
 }
 
 // "A〜Z の 26 文字": a course's first and last character and how many.
@@ -104,8 +100,8 @@ QString misses()
                 QStringLiteral("Esc、Enter、Tab、Backspace。どのコースでもミスです。"),
                 QStringLiteral("スペースキーは、%1のコースではミス、%2と%3のコースでは数えません"
                                " (ヒットでもミスでもありません)。")
-                    .arg(courseName(COURSE_A), courseName(COURSE_K), courseName(COURSE_T)),
-                QStringLiteral("%1のコースでは、小文字も大文字と同じに数えます。").arg(courseName(COURSE_A)),
+                    .arg(courseText(COURSE_A), courseText(COURSE_K), courseText(COURSE_T)),
+                QStringLiteral("%1のコースでは、小文字も大文字と同じに数えます。").arg(courseText(COURSE_A)),
                 QStringLiteral("Shift や矢印キーのように、文字を打たないキーは数えません。")});
 }
 
@@ -125,12 +121,12 @@ QString coursesAndLevels()
     }
     return heading(QStringLiteral("コースとレベル"))
         + paragraph(QStringLiteral("コース メニューで選びます。"))
-        + list({QStringLiteral("%1: %2。").arg(courseName(COURSE_A), courseCharacters(COURSE_A)),
+        + list({QStringLiteral("%1: %2。").arg(courseText(COURSE_A), courseCharacters(COURSE_A)),
                 QStringLiteral("%1: 半角カタカナ %2 (小さいカナ ｧ〜ｯ と長音の ｰ も入ります)。")
-                    .arg(courseName(COURSE_K), courseCharacters(COURSE_K)),
+                    .arg(courseText(COURSE_K), courseCharacters(COURSE_K)),
                 QStringLiteral("%1: %2。テンキーでも、上の段の数字のキーでも打てます。"
                                "テンキーの数字は Num Lock が切れていても数えます。")
-                    .arg(courseName(COURSE_T), courseCharacters(COURSE_T))})
+                    .arg(courseText(COURSE_T), courseCharacters(COURSE_T))})
         + paragraph(QStringLiteral("レベル メニューで %1、%2、%3 を選びます。上のレベルほど速く、文字の色も変わります。"
                                    "スライダーが最初の位置のとき:")
                         .arg(QString::fromUtf8(kLevels[0].name), QString::fromUtf8(kLevels[1].name),

@@ -2,6 +2,7 @@
 
 #include "coach/capoutline.h"
 #include "coach/keyboardlayout.h"
+#include "course/courses.h"
 #include "game/keymapping.h"
 
 #include <QFont>
@@ -23,10 +24,9 @@ const QColor kKana(0xff, 0xff, 0xff);
 const QColor kSmallKana(0xff, 0xff, 0x00);
 const QColor kNotInCourse(0x80, 0x80, 0x80);
 
-// The katakana course's characters are the bytes 0xA6 (ｦ) to 0xDD (ﾝ).
 bool inCourse(quint8 byte)
 {
-    return byte >= 0xA6 && byte <= 0xDD;
+    return byte >= KANA_FIRST && byte <= KANA_LAST;
 }
 
 // A kana byte as the full-width character key caps show.

@@ -34,21 +34,21 @@ QColor heatColor(int misses, int most)
                             float(from.blueF() + t * (kMostMissed.blueF() - from.blueF())));
 }
 
-QFont legendFont(const QFont &base, double pixels)
+QFont legendFont(const QFont &base, double pixels, int smallest = 6)
 {
     QFont font = base;
-    font.setPixelSize(std::max(6, int(pixels)));
+    font.setPixelSize(std::max(smallest, int(pixels)));
     return font;
 }
 
 // A legend too long for its cap (Backspace on a narrow key) is set smaller
 // rather than cut.
-QFont fittedFont(const QFont &font, const QString &text, double width)
+QFont fittedFont(const QFont &font, const QString &text, double width, int smallest = 6)
 {
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     if (advance <= width || advance <= 0)
         return font;
-    return legendFont(font, font.pixelSize() * width / advance);
+    return legendFont(font, font.pixelSize() * width / advance, smallest);
 }
 
 }  // namespace
@@ -165,11 +165,7 @@ void KeyboardView::drawHeatLabels(QPainter &painter, const QList<HeatLabel> &lab
             continue;
         const QString count = QString::number(label.misses);
         // A count too wide for its room is set smaller, never over the character.
-        QFont fitted = bold;
-        const double wanted = QFontMetricsF(bold).horizontalAdvance(count);
-        if (wanted > label.count.width() && wanted > 0)
-            fitted.setPixelSize(std::max(5, int(bold.pixelSize() * label.count.width() / wanted)));
-        painter.setFont(fitted);
+        painter.setFont(fittedFont(bold, count, label.count.width(), 5));
         painter.drawText(label.count, Qt::AlignRight | Qt::AlignVCenter, count);
     }
 }

@@ -69,22 +69,22 @@ double ProgressChart::xOf(int index) const
     return plot.left() + plot.width() * double(index) / double(m_games.size() - 1);
 }
 
-std::optional<QPointF> ProgressChart::accuracyPoint(int index) const
+std::optional<QPointF> ProgressChart::pointFor(int index, std::optional<double> value, double top) const
 {
-    const std::optional<double> accuracy = m_games.value(index).summary.accuracy();
-    if (index < 0 || index >= m_games.size() || !accuracy)
+    if (index < 0 || index >= m_games.size() || !value)
         return std::nullopt;
     const QRectF plot = plotRect();
-    return QPointF(xOf(index), plot.bottom() - plot.height() * std::clamp(*accuracy / 100.0, 0.0, 1.0));
+    return QPointF(xOf(index), plot.bottom() - plot.height() * std::clamp(*value / top, 0.0, 1.0));
+}
+
+std::optional<QPointF> ProgressChart::accuracyPoint(int index) const
+{
+    return pointFor(index, m_games.value(index).summary.accuracy(), 100.0);
 }
 
 std::optional<QPointF> ProgressChart::speedPoint(int index) const
 {
-    const std::optional<double> speed = m_games.value(index).summary.charactersPerMinute();
-    if (index < 0 || index >= m_games.size() || !speed)
-        return std::nullopt;
-    const QRectF plot = plotRect();
-    return QPointF(xOf(index), plot.bottom() - plot.height() * std::clamp(*speed / speedScale(), 0.0, 1.0));
+    return pointFor(index, m_games.value(index).summary.charactersPerMinute(), speedScale());
 }
 
 QList<std::pair<QRectF, QString>> ProgressChart::dates() const

@@ -54,6 +54,8 @@ protected:
 
 private:
     double xOf(int index) const;
+    // Where game `index` goes for `value` on a scale from 0 to `top`.
+    std::optional<QPointF> pointFor(int index, std::optional<double> value, double top) const;
     // Each date drawn, with its text.
     QList<std::pair<QRectF, QString>> dates() const;
 

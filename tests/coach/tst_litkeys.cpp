@@ -9,6 +9,7 @@
 #include "course/courses.h"
 #include "game/gamerules.h"
 #include "game/keymapping.h"
+#include "game/typedkey.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,9 +36,7 @@ protected:
     {
         if (event->key() == Qt::Key_Shift)
             return;
-        keys << TypedKey{event->text(), event->nativeScanCode(), event->key(),
-                         bool(event->modifiers() & Qt::ShiftModifier),
-                         bool(event->modifiers() & Qt::KeypadModifier)};
+        keys << typedKeyOf(*event);
     }
 };
 
