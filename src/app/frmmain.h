@@ -106,6 +106,9 @@ public:
 
     // ---- High scores ------------------------------------------------------
     void LoadHighScoreTable();
+    // The window goes on with `table`: shown, entered into, and its tenth
+    // score the one to beat.
+    void takeRanking(const HighScoreTable &table);
     void SaveHighScoreTable();
     void ResetHighScoreFile();
     void EnterRanking();

@@ -21,8 +21,6 @@ public:
     // The tick that is about to run at `now` takes its place in the schedule.
     void take(Duration now);
 
-    Duration nextDue() const { return m_nextDue; }
-
 private:
     Duration m_start{0};
     Duration m_interval{0};

@@ -54,10 +54,15 @@ void frmMain::LoadHighScoreTable()
                              << "is incomplete; the missing values come from the default ranking";
         break;
     }
-    hsTable = read.table;
+    takeRanking(read.table);
+    m_unreadableHsFile = read.status == HighScoreFileRead::Status::Unreadable ? hsFileName : QString();
+}
+
+void frmMain::takeRanking(const HighScoreTable &table)
+{
+    hsTable = table;
     hsNewTable = hsTable.entries;
     lowestRankedScore = roundedScoreValue(hsTable.entries.back().score);
-    m_unreadableHsFile = read.status == HighScoreFileRead::Status::Unreadable ? hsFileName : QString();
 }
 
 void frmMain::SaveHighScoreTable()

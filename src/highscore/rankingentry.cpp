@@ -48,9 +48,7 @@ void frmMain::EnterRanking()
         tellSaveFailure(QStringLiteral("読めなかったファイルなので、上書きしません。") + CR + now.error);
         return;
     }
-    hsTable = now.table;
-    hsNewTable = hsTable.entries;
-    lowestRankedScore = roundedScoreValue(hsTable.entries.back().score);
+    takeRanking(now.table);
     m_unreadableHsFile.clear();
 
     const int position = rankingPosition(hsTable.entries, score);
@@ -70,9 +68,7 @@ void frmMain::EnterRanking()
         tellSaveFailure(error);
         return;
     }
-    hsTable = entered;
-    hsNewTable = hsTable.entries;
-    lowestRankedScore = roundedScoreValue(hsTable.entries.back().score);
+    takeRanking(entered);
     emit events.rankingEntryMade(hsFileName, position);
 }
 

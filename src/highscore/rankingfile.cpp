@@ -35,13 +35,28 @@ bool isLetterOrDigit(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+QByteArray temporaryPrefix(const QByteArray &fileName)
+{
+    return '.' + fileName + kTemporaryMark;
+}
+
 QByteArray temporaryName(const QByteArray &fileName)
 {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = '.' + fileName + kTemporaryMark;
+    QByteArray name = temporaryPrefix(fileName);
     for (int i = 0; i < kTemporarySuffix; ++i)
         name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
     return name;
+}
+
+// A file left by a save that was cut short: hidden, and marked as the game's
+// (".HSA_LV1.DAT.kestrava-" and six letters or digits). No player chooses
+// such a name, so no copy of the player's is ever taken for one.
+bool isTemporaryName(const QByteArray &name, const QByteArray &fileName)
+{
+    const QByteArray prefix = temporaryPrefix(fileName);
+    return name.size() == prefix.size() + kTemporarySuffix && name.startsWith(prefix)
+        && std::all_of(name.cend() - kTemporarySuffix, name.cend(), isLetterOrDigit);
 }
 
 bool inGroup(gid_t group)
@@ -185,15 +200,6 @@ QString RankingFile::shown() const
     return QFile::decodeName(joinedPath(m_place.folderShown, m_place.leaf));
 }
 
-bool RankingFile::isTemporaryName(const QByteArray &name, const QByteArray &fileName)
-{
-    const qsizetype marked = 1 + fileName.size() + kTemporaryMark.size();
-    if (name.size() != marked + kTemporarySuffix || !name.startsWith('.')
-        || !name.mid(1).startsWith(fileName) || name.mid(1 + fileName.size(), kTemporaryMark.size()) != kTemporaryMark)
-        return false;
-    return std::all_of(name.cend() - kTemporarySuffix, name.cend(), isLetterOrDigit);
-}
-
 void RankingFile::removeLeftovers() const
 {
     // Only while the lock is held: a window that is writing holds it too.
@@ -305,8 +311,11 @@ QString RankingFile::writeInPlace(const QByteArray &bytes, const struct stat &ol
     // the look cannot hold the game, and a link is not followed.
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     UniqueFd fd(::openat(m_place.folder.get(), m_place.leaf.constData(), O_RDWR | flags));
-    if (!fd.valid() && errno == EACCES)  // may be written but not read: nothing to put back then
+    bool readable = true;
+    if (!fd.valid() && errno == EACCES) {  // may be written but not read: nothing to put back then
+        readable = false;
         fd.reset(::openat(m_place.folder.get(), m_place.leaf.constData(), O_WRONLY | flags));
+    }
     if (!fd.valid())
         return rankingSystemProblem(errno, QStringLiteral("cannot write %1").arg(shown()));
     struct stat now {};
@@ -318,8 +327,7 @@ QString RankingFile::writeInPlace(const QByteArray &bytes, const struct stat &ol
     // What was there goes back if the write fails half-way; and the room for
     // the new ranking is taken before a byte of the old one is touched, so a
     // full disk leaves it whole.
-    const QByteArray before = (::fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR
-        ? readAtMost(fd.get(), kMaxReadBytes, nullptr) : QByteArray();
+    const QByteArray before = readable ? readAtMost(fd.get(), kMaxReadBytes, nullptr) : QByteArray();
     if (::fallocate(fd.get(), 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
         return rankingSystemProblem(errno, QStringLiteral("Could not write all of %1").arg(shown()));
     int error = 0;

@@ -40,12 +40,6 @@ public:
     // What is locked (for tests that hold the lock from outside).
     QByteArray lockedAt() const { return m_lock ? m_lock->where() : QByteArray(); }
 
-    // A file the game makes while saving, and removes when it finds one
-    // left by a save that was cut short: hidden, and marked as the game's
-    // (".HSA_LV1.DAT.kestrava-" and six letters or digits). No player
-    // chooses such a name, so no copy of the player's is ever taken for one.
-    static bool isTemporaryName(const QByteArray &name, const QByteArray &fileName);
-
 private:
     void removeLeftovers() const;
     QString shown() const;
