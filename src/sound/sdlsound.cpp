@@ -226,8 +226,7 @@ QByteArray SdlSound::decodeFile(const QString &path, const FileIdentity &identit
         qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
         return QByteArray();
     }
-    const QByteArray samples = decodeForDevice(*m_sdl, bytes, {m_sampleFormat, m_channels, m_rate},
-                                               kLongestSound, &error);
+    const QByteArray samples = decode(bytes, &error);
     if (samples.isEmpty())
         qWarning("Playing the default sound for %s: %s", qPrintable(path), qPrintable(error));
     return samples;
@@ -238,8 +237,7 @@ QByteArray SdlSound::defaultSound()
 {
     if (m_default.isEmpty()) {
         QString error;
-        m_default = decodeForDevice(*m_sdl, waveFileBytes(bellSound()), {m_sampleFormat, m_channels, m_rate},
-                                    kLongestSound, &error);
+        m_default = decode(waveFileBytes(bellSound()), &error);
         if (m_default.isEmpty())
             qWarning("No default sound: %s", qPrintable(error));
     }
@@ -248,6 +246,15 @@ QByteArray SdlSound::defaultSound()
 
 std::chrono::nanoseconds SdlSound::lengthOf(const QByteArray &samples) const
 {
-    const DeviceFormat format{m_sampleFormat, m_channels, m_rate};
-    return std::chrono::nanoseconds(1000000000LL * samples.size() / format.bytesPerSecond());
+    return std::chrono::nanoseconds(1000000000LL * samples.size() / deviceFormat().bytesPerSecond());
+}
+
+DeviceFormat SdlSound::deviceFormat() const
+{
+    return {m_sampleFormat, m_channels, m_rate};
+}
+
+QByteArray SdlSound::decode(const QByteArray &bytes, QString *why) const
+{
+    return decodeForDevice(*m_sdl, bytes, deviceFormat(), kLongestSound, why);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+struct DeviceFormat;
 struct SdlLibrary;
 
 // Wave playback through SDL. Nothing of SDL is loaded or started until sound
@@ -52,6 +53,8 @@ private:
     QByteArray soundFor(const QString &file);
     QByteArray decodeFile(const QString &path, const FileIdentity &identity);
     QByteArray defaultSound();
+    DeviceFormat deviceFormat() const;
+    QByteArray decode(const QByteArray &bytes, QString *why) const;
     std::chrono::nanoseconds lengthOf(const QByteArray &samples) const;
     void startPlaying(const QByteArray &samples);
     void stopPlaying();
